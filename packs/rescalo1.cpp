@@ -1,0 +1,6 @@
+#include "packs/packs.h"
+
+const rescalo::PackDefinition& rescalo::builtPack()
+{
+    return packNumbered(1);
+}

@@ -1,0 +1,13 @@
+#include "packs/packdefinition.h"
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QString::fromUtf8(rescalo::builtPack().programName.data()));
+    window.show();
+    return app.exec();
+}
