@@ -1,7 +1,7 @@
 #pragma once
 
 // The window's data control: binds one table of the game's database file and hands out its
-// table recordset. Contract (implementation in datacontrol.cpp / tablerecordset.cpp):
+// table recordset. In use:
 //
 //   DataControl hospital("Hospital", "Contratados");   // databaseName "tavrel9.qdb"
 //   hospital.bind();                 // never throws; on failure there is no recordset
@@ -16,12 +16,15 @@
 #include "items/tablerecordset.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
-namespace rescalo {
+namespace rescalo
+{
 
-class DataControl {
-public:
+class DataControl
+{
+  public:
     static constexpr const char* DatabaseFileName = "tavrel9.qdb";
 
     DataControl(std::string name, std::string recordSource);
@@ -37,17 +40,20 @@ public:
     // table. Any failure leaves the control without a recordset; nothing is thrown.
     void bind();
     bool hasRecordset() const { return recordset_ != nullptr; }
+    // Throws the DatabaseError that kept bind() from opening the table, so that every
+    // later step fails with the cause (SQLITE_CANTOPEN for a missing file, and so on).
     TableRecordset& recordset();
     // Saves the record being edited and commits it.
     void updateRecord();
     // Drops the recordset and closes the file (any open edit is rolled back).
     void close();
 
-private:
+  private:
     std::string name_;
     std::string recordSource_;
     std::string databaseName_ = DatabaseFileName;
     std::unique_ptr<TableRecordset> recordset_;
+    std::optional<DatabaseError> bindError_;
 };
 
 } // namespace rescalo

@@ -1,0 +1,461 @@
+#include "items/datacontrol.h"
+#include "packs/packs.h"
+#include "sampledatabase.h"
+
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+using namespace rescalo;
+
+namespace
+{
+
+// What an item of each kind touches, as the activation will use it.
+struct ItemTarget {
+    const char* control;
+    const char* table;
+    const char* index;
+    const char* keyField; // the field the index covers, for the test's own look-ups
+};
+
+ItemTarget targetOf(ItemKind kind)
+{
+    if (kind == HospitalItem)
+        return {"Hospital", "Contratados", "IndProf", "Profissao"};
+    return {"Oficina", "Nave", "IndPesquisa", "Pesquisa"};
+}
+
+QString qstring(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+// A field write as a test row gives it: an int is the 16-bit integer, a string the text.
+void setField(TableRecordset& recordset, const QString& field, const QVariant& value)
+{
+    Field target = recordset.fields(utf8(field));
+    if (value.typeId() == QMetaType::Int)
+        target.setValue(std::int16_t(value.toInt()));
+    else
+        target.setValue(utf8(value.toString()));
+}
+
+// Another program's connection that holds the file's write lock until it goes away.
+class LockHolder
+{
+  public:
+    LockHolder(const QString& path, const QString& sqlInsideLock)
+        : database_(path.toStdString(), SQLite::OPEN_READWRITE)
+    {
+        database_.exec("BEGIN IMMEDIATE");
+        if (!sqlInsideLock.isEmpty())
+            database_.exec(sqlInsideLock.toStdString());
+    }
+    ~LockHolder() { database_.exec("ROLLBACK"); }
+
+  private:
+    SQLite::Database database_;
+};
+
+// True when a fresh connection takes the write lock at once: nothing of ours holds it.
+bool writeLockIsFree(const QString& path)
+{
+    SQLite::Database other(path.toStdString(), SQLite::OPEN_READWRITE);
+    try {
+        other.exec("BEGIN IMMEDIATE");
+        other.exec("ROLLBACK");
+        return true;
+    } catch (const SQLite::Exception&) {
+        return false;
+    }
+}
+
+enum class FileState { Sample, Missing, RandomBytes, Empty };
+enum class Step { Bind, SetIndex, Seek, Edit, Field, Save };
+
+} // namespace
+
+Q_DECLARE_METATYPE(FileState)
+Q_DECLARE_METATYPE(Step)
+
+class TestDataControl : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+
+    void seekAndSaveChangeOnlyTheItemFields_data();
+    void seekAndSaveChangeOnlyTheItemFields();
+    void absentKeyMatchesNothing_data();
+    void absentKeyMatchesNothing();
+    void failureLeavesFileUntouched_data();
+    void failureLeavesFileUntouched();
+    void lockedRecordFailsEditUntilReleased_data();
+    void lockedRecordFailsEditUntilReleased();
+    void goodWritesAreSavedPastARefusedOne_data();
+    void goodWritesAreSavedPastARefusedOne();
+    void abandonedEditIsRolledBack_data();
+    void abandonedEditIsRolledBack();
+
+  private:
+    std::optional<SampleDatabase> sample_;
+};
+
+void TestDataControl::init()
+{
+    sample_.emplace();
+}
+
+void TestDataControl::cleanup()
+{
+    sample_.reset();
+}
+
+void TestDataControl::seekAndSaveChangeOnlyTheItemFields_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("key");
+    for (const PackDefinition& pack : packDefinitions)
+        QTest::newRow(pack.programName.data()) << int(pack.kind) << qstring(pack.itemKey);
+}
+
+void TestDataControl::seekAndSaveChangeOnlyTheItemFields()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, key);
+    const ItemTarget target = targetOf(ItemKind(kind));
+    const QMap<QString, QString> before = sample_->dump();
+    const QString record = QStringLiteral("%1/%2/")
+                               .arg(target.table)
+                               .arg(sample_->rowidOf(target.table, target.keyField, key));
+
+    QMap<QString, QString> expected;
+    {
+        DataControl control(target.control, target.table);
+        control.bind();
+        QVERIFY(control.hasRecordset());
+        control.recordset().setIndex(target.index);
+        control.recordset().seek("=", utf8(key));
+        QVERIFY(!control.recordset().noMatch());
+        control.recordset().edit();
+        if (kind == HospitalItem) {
+            control.recordset().fields("Saude").setValue(std::int16_t{100});
+            expected.insert(record + "Saude", "integer:100");
+        } else {
+            control.recordset().fields("Estado").setValue(std::int16_t{100});
+            control.recordset().fields("Activo").setValue("S");
+            expected.insert(record + "Estado", "integer:100");
+            expected.insert(record + "Activo", "text:S");
+        }
+        control.updateRecord();
+    }
+    QCOMPARE(changedEntries(before, sample_->dump()), expected);
+}
+
+void TestDataControl::absentKeyMatchesNothing_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("deleteRecordFirst");
+    for (const PackDefinition& pack : packDefinitions)
+        QTest::newRow(pack.programName.data()) << int(pack.kind) << qstring(pack.itemKey) << true;
+    // Keys only near a stored one: "=" is exact.
+    QTest::newRow("other case") << int(HospitalItem) << "piloto" << false;
+    QTest::newRow("trailing blank") << int(HospitalItem) << "Piloto " << false;
+    QTest::newRow("prefix") << int(OficinaItem) << "CPU" << false;
+}
+
+void TestDataControl::absentKeyMatchesNothing()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, key);
+    QFETCH(bool, deleteRecordFirst);
+    const ItemTarget target = targetOf(ItemKind(kind));
+    if (deleteRecordFirst)
+        sample_->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = '%3'")
+                             .arg(target.table, target.keyField, key));
+    const QByteArray before = sample_->fileBytes();
+    {
+        DataControl control(target.control, target.table);
+        control.bind();
+        TableRecordset& recordset = control.recordset();
+        recordset.setIndex(target.index);
+        recordset.seek("=", utf8(key));
+        QVERIFY(recordset.noMatch());
+        try {
+            recordset.edit();
+            QFAIL("edit without a current record");
+        } catch (const DatabaseError& error) {
+            QCOMPARE(error.code(), SQLITE_MISUSE);
+        }
+    }
+    QCOMPARE(sample_->fileBytes(), before);
+}
+
+void TestDataControl::failureLeavesFileUntouched_data()
+{
+    QTest::addColumn<FileState>("fileState");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("comparison");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<Step>("failingStep");
+    QTest::addColumn<int>("code");
+
+    const auto row = [](const char* name, FileState state, const char* table, const char* index,
+                        const char* comparison, const char* field, const QVariant& value, Step step,
+                        int code) {
+        const bool crew = QByteArray(table) == "Contratados";
+        QTest::newRow(name) << state << table << index << comparison << (crew ? "Piloto" : "CPU2")
+                            << field << value << step << code;
+    };
+    const QVariant hundred(100);
+    row("missing file", FileState::Missing, "Nave", "IndPesquisa", "=", "Estado", hundred,
+        Step::Bind, SQLITE_CANTOPEN);
+    row("random bytes", FileState::RandomBytes, "Nave", "IndPesquisa", "=", "Estado", hundred,
+        Step::Bind, SQLITE_NOTADB);
+    row("empty file", FileState::Empty, "Contratados", "IndProf", "=", "Saude", hundred, Step::Bind,
+        SQLITE_ERROR);
+    row("missing table", FileState::Sample, "Armazem", "IndPesquisa", "=", "Estado", hundred,
+        Step::Bind, SQLITE_ERROR);
+    row("table name as SQL", FileState::Sample, "Nave\"; DROP TABLE \"Nave", "IndPesquisa", "=",
+        "Estado", hundred, Step::Bind, SQLITE_ERROR);
+    row("missing index", FileState::Sample, "Nave", "IndCodigo", "=", "Estado", hundred,
+        Step::SetIndex, SQLITE_ERROR);
+    row("index of another table", FileState::Sample, "Nave", "IndProf", "=", "Estado", hundred,
+        Step::SetIndex, SQLITE_ERROR);
+    row("comparison other than =", FileState::Sample, "Nave", "IndPesquisa", ">=", "Estado",
+        hundred, Step::Seek, SQLITE_ERROR);
+    row("missing field", FileState::Sample, "Nave", "IndPesquisa", "=", "Estad", hundred,
+        Step::Field, SQLITE_ERROR);
+    row("field name as SQL", FileState::Sample, "Nave", "IndPesquisa", "=",
+        "Estado\" = 0, \"Activo", hundred, Step::Field, SQLITE_ERROR);
+    row("letter into SMALLINT", FileState::Sample, "Contratados", "IndProf", "=", "Saude",
+        QVariant("S"), Step::Field, SQLITE_ERROR);
+    row("beyond SMALLINT", FileState::Sample, "Nave", "IndPesquisa", "=", "Estado",
+        QVariant("40000"), Step::Field, SQLITE_ERROR);
+    row("two letters into TEXT(1)", FileState::Sample, "Nave", "IndPesquisa", "=", "Activo",
+        QVariant("SS"), Step::Field, SQLITE_ERROR);
+    row("number into TEXT(1)", FileState::Sample, "Nave", "IndPesquisa", "=", "Activo", hundred,
+        Step::Field, SQLITE_ERROR);
+}
+
+void TestDataControl::failureLeavesFileUntouched()
+{
+    QFETCH(FileState, fileState);
+    QFETCH(QString, table);
+    QFETCH(QString, index);
+    QFETCH(QString, comparison);
+    QFETCH(QString, key);
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(Step, failingStep);
+    QFETCH(int, code);
+
+    switch (fileState) {
+    case FileState::Sample:
+        break;
+    case FileState::Missing:
+        QVERIFY(QFile::remove(sample_->filePath()));
+        break;
+    case FileState::RandomBytes: {
+        QByteArray noise(8192, '\0');
+        QRandomGenerator generator(9);
+        for (char& byte : noise)
+            byte = char(generator.bounded(256));
+        sample_->replaceFile(noise);
+        break;
+    }
+    case FileState::Empty:
+        sample_->replaceFile({});
+        break;
+    }
+    const QByteArray before = fileState == FileState::Missing ? QByteArray() : sample_->fileBytes();
+
+    // Every step runs even after a failure, as the activation runs them; the first failure
+    // is the one the row names.
+    QList<QPair<Step, int>> failures;
+    const auto attempt = [&](Step step, const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const DatabaseError& error) {
+            failures.append({step, error.code()});
+        }
+    };
+    {
+        DataControl control("Oficina", utf8(table));
+        control.bind();
+        attempt(Step::Bind, [&] { control.recordset(); });
+        attempt(Step::SetIndex, [&] { control.recordset().setIndex(utf8(index)); });
+        attempt(Step::Seek, [&] { control.recordset().seek(utf8(comparison), utf8(key)); });
+        if (failures.isEmpty() && !control.recordset().noMatch()) {
+            attempt(Step::Edit, [&] { control.recordset().edit(); });
+            attempt(Step::Field, [&] { setField(control.recordset(), field, value); });
+            attempt(Step::Save, [&] { control.updateRecord(); });
+        }
+        QCOMPARE(control.hasRecordset(), failingStep != Step::Bind);
+    }
+
+    QVERIFY(!failures.isEmpty());
+    QCOMPARE(failures.first().first, failingStep);
+    QCOMPARE(failures.first().second, code);
+    if (fileState == FileState::Missing)
+        QVERIFY(!QFile::exists(sample_->filePath()));
+    else
+        QCOMPARE(sample_->fileBytes(), before);
+}
+
+void TestDataControl::lockedRecordFailsEditUntilReleased_data()
+{
+    QTest::addColumn<QString>("sqlInsideLock");
+    QTest::newRow("write lock only") << QString();
+    QTest::newRow("uncommitted change of the record")
+        << QStringLiteral("UPDATE Contratados SET Saude = 1 WHERE Profissao = 'Piloto'");
+}
+
+void TestDataControl::lockedRecordFailsEditUntilReleased()
+{
+    QFETCH(QString, sqlInsideLock);
+    const QMap<QString, QString> before = sample_->dump();
+    const QByteArray bytesBefore = sample_->fileBytes();
+    const QString saude =
+        QStringLiteral("Contratados/%1/Saude")
+            .arg(sample_->rowidOf("Contratados", "Profissao", QStringLiteral("Piloto")));
+
+    DataControl control("Hospital", "Contratados");
+    control.bind();
+    TableRecordset& recordset = control.recordset();
+    const auto codeOf = [](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const DatabaseError& error) {
+            return error.code();
+        }
+        return SQLITE_OK;
+    };
+    {
+        const LockHolder otherProgram(sample_->filePath(), sqlInsideLock);
+        recordset.setIndex("IndProf");
+        recordset.seek("=", "Piloto");
+        QVERIFY(!recordset.noMatch());
+        QCOMPARE(codeOf([&] { recordset.edit(); }), SQLITE_BUSY);
+        // No edit began, so nothing may be written outside the lock.
+        QCOMPARE(codeOf([&] { recordset.fields("Saude").setValue(std::int16_t{100}); }),
+                 SQLITE_MISUSE);
+        QCOMPARE(codeOf([&] { control.updateRecord(); }), SQLITE_MISUSE);
+    }
+    QCOMPARE(sample_->fileBytes(), bytesBefore);
+
+    recordset.edit();
+    recordset.fields("Saude").setValue(std::int16_t{100});
+    control.updateRecord();
+    control.close();
+    const QMap<QString, QString> expected{{saude, QStringLiteral("integer:100")}};
+    QCOMPARE(changedEntries(before, sample_->dump()), expected);
+}
+
+void TestDataControl::goodWritesAreSavedPastARefusedOne_data()
+{
+    QTest::addColumn<QVariant>("estado");
+    QTest::addColumn<QString>("activoField");
+    QTest::addColumn<QVariant>("activo");
+    QTest::addColumn<QStringList>("savedFields");
+
+    QTest::newRow("Activo refused")
+        << QVariant(100) << "Activo" << QVariant("SS") << QStringList{"Estado=integer:100"};
+    QTest::newRow("Activo missing")
+        << QVariant(100) << "Activos" << QVariant("S") << QStringList{"Estado=integer:100"};
+    QTest::newRow("Estado refused")
+        << QVariant("S") << "Activo" << QVariant("S") << QStringList{"Activo=text:S"};
+}
+
+void TestDataControl::goodWritesAreSavedPastARefusedOne()
+{
+    QFETCH(QVariant, estado);
+    QFETCH(QString, activoField);
+    QFETCH(QVariant, activo);
+    QFETCH(QStringList, savedFields);
+    const QMap<QString, QString> before = sample_->dump();
+    const QString record =
+        QStringLiteral("Nave/%1/").arg(sample_->rowidOf("Nave", "Pesquisa", QStringLiteral("SV2")));
+
+    DataControl control("Oficina", "Nave");
+    control.bind();
+    control.recordset().setIndex("IndPesquisa");
+    control.recordset().seek("=", "SV2");
+    control.recordset().edit();
+    int refused = 0;
+    for (const auto& [field, value] :
+         {std::pair{QStringLiteral("Estado"), estado}, std::pair{activoField, activo}}) {
+        try {
+            setField(control.recordset(), field, value);
+        } catch (const DatabaseError&) {
+            ++refused;
+        }
+    }
+    QCOMPARE(refused, 1);
+    control.updateRecord();
+    control.close();
+
+    QMap<QString, QString> expected;
+    for (const QString& saved : savedFields)
+        expected.insert(record + saved.section('=', 0, 0), saved.section('=', 1));
+    QCOMPARE(changedEntries(before, sample_->dump()), expected);
+}
+
+void TestDataControl::abandonedEditIsRolledBack_data()
+{
+    QTest::addColumn<QString>("abandonBy");
+    QTest::newRow("close") << "close";
+    QTest::newRow("destruction") << "destruction";
+    QTest::newRow("new edit") << "new edit";
+    QTest::newRow("new seek") << "new seek";
+}
+
+void TestDataControl::abandonedEditIsRolledBack()
+{
+    QFETCH(QString, abandonBy);
+    const QByteArray before = sample_->fileBytes();
+
+    auto control = std::make_unique<DataControl>("Hospital", "Contratados");
+    control->bind();
+    TableRecordset& recordset = control->recordset();
+    recordset.setIndex("IndProf");
+    recordset.seek("=", "Eng. Sistemas");
+    recordset.edit();
+    recordset.fields("Saude").setValue(std::int16_t{100});
+    recordset.fields("Nome").setValue("Outra Pessoa");
+
+    if (abandonBy == u"close") {
+        control->close();
+    } else if (abandonBy == u"destruction") {
+        control.reset();
+    } else if (abandonBy == u"new edit") {
+        recordset.edit();
+        control->updateRecord(); // saves the new edit, which changed nothing
+    } else {
+        recordset.seek("=", "Eng. Sistemas");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, control->updateRecord());
+    }
+    QVERIFY(writeLockIsFree(sample_->filePath()));
+    control.reset();
+    QCOMPARE(sample_->fileBytes(), before);
+}
+
+QTEST_GUILESS_MAIN(TestDataControl)
+#include "tst_datacontrol.moc"
