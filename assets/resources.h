@@ -7,7 +7,8 @@
 #include <span>
 #include <string_view>
 
-namespace rescalo {
+namespace rescalo
+{
 
 // Type name of the embedded WAVE images.
 inline constexpr std::string_view SoundResourceType = "JQX_SOUND";
