@@ -1,0 +1,172 @@
+// Times one item activation's database work through the data layer against the bare indexed
+// UPDATE it comes down to, on the sample database and on one whose two tables hold a million
+// records each, and how long bind() takes on each. Usage: bench_database [iterations]
+
+#include "items/datacontrol.h"
+#include "packs/packs.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace rescalo;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+
+constexpr int RecordsPerTable = 1'000'000;
+
+struct Target {
+    const char* control;
+    const char* table;
+    const char* index;
+};
+
+Target targetOf(ItemKind kind)
+{
+    if (kind == HospitalItem)
+        return {"Hospital", "Contratados", "IndProf"};
+    return {"Oficina", "Nave", "IndPesquisa"};
+}
+
+std::string sampleSql()
+{
+    QFile file(QStringLiteral(RESCALO_SOURCE_DIR "/items/tavrel9.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read items/tavrel9.sql");
+    return file.readAll().toStdString();
+}
+
+// The sample's schema and records, plus generated ones up to RecordsPerTable in each of
+// the two tables; the seven item keys stay unique.
+void createDatabase(const QString& path, bool big)
+{
+    SQLite::Database database(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    database.exec(sampleSql());
+    if (!big)
+        return;
+    database.exec("PRAGMA synchronous = OFF");
+    const std::string count = std::to_string(RecordsPerTable - 9);
+    database.exec("BEGIN");
+    database.exec("INSERT INTO Contratados (Nome, Profissao, Saude, Moral, Salario, Aposentado)"
+                  " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                  count +
+                  ") SELECT 'Tripulante ' || i, 'Profissao ' || i, i % 100, i * 7 % 100,"
+                  " 500 + i % 1000, 'N' FROM n");
+    database.exec("INSERT INTO Nave (Pesquisa, Descricao, Estado, Activo, Peso)"
+                  " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                  count +
+                  ") SELECT 'P' || i, 'Componente ' || i, i % 100, 'N', i % 500 + 0.5 FROM n");
+    database.exec("COMMIT");
+}
+
+// Median time of one call, in microseconds.
+double medianMicroseconds(int iterations, const std::function<void(int)>& call)
+{
+    std::vector<double> times;
+    times.reserve(std::size_t(iterations));
+    for (int i = 0; i < iterations; ++i) {
+        const auto start = Clock::now();
+        call(i);
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + iterations / 2, times.end());
+    return times[std::size_t(iterations / 2)];
+}
+
+const PackDefinition& packOf(int iteration)
+{
+    return packDefinitions[std::size_t(iteration) % packDefinitions.size()];
+}
+
+// The whole activation through the layer, a fresh bind included, as a pack does it.
+void activateThroughLayer(int iteration)
+{
+    const PackDefinition& pack = packOf(iteration);
+    const Target target = targetOf(pack.kind);
+    DataControl control(target.control, target.table);
+    control.bind();
+    TableRecordset& recordset = control.recordset();
+    recordset.setIndex(target.index);
+    recordset.seek("=", pack.itemKey);
+    recordset.edit();
+    if (pack.kind == HospitalItem) {
+        recordset.fields("Saude").setValue(std::int16_t{100});
+    } else {
+        recordset.fields("Estado").setValue(std::int16_t{100});
+        recordset.fields("Activo").setValue("S");
+    }
+    control.updateRecord();
+}
+
+void measure(const char* label, int iterations)
+{
+    const double layer = medianMicroseconds(iterations, activateThroughLayer);
+
+    SQLite::Database database(DataControl::DatabaseFileName, SQLite::OPEN_READWRITE);
+    SQLite::Statement crew(database, "UPDATE Contratados SET Saude = ? WHERE Profissao = ?");
+    SQLite::Statement ship(database, "UPDATE Nave SET Estado = ?, Activo = ? WHERE Pesquisa = ?");
+    const double bare = medianMicroseconds(iterations, [&](int iteration) {
+        const PackDefinition& pack = packOf(iteration);
+        const std::string key(pack.itemKey);
+        SQLite::Statement& update = pack.kind == HospitalItem ? crew : ship;
+        update.bind(1, 100);
+        if (pack.kind == HospitalItem) {
+            update.bind(2, key);
+        } else {
+            update.bind(2, "S");
+            update.bind(3, key);
+        }
+        update.exec();
+        update.reset();
+    });
+
+    const double bind = medianMicroseconds(iterations, [](int iteration) {
+        DataControl control(targetOf(packOf(iteration).kind).control,
+                            targetOf(packOf(iteration).kind).table);
+        control.bind();
+        if (!control.hasRecordset())
+            throw std::runtime_error("bind failed");
+    });
+
+    std::printf("%-8s layer %9.1f us   bare UPDATE %9.1f us   ratio %5.2f   bind() %7.1f us\n",
+                label, layer, bare, layer / bare, bind);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    try {
+        for (const bool big : {false, true}) {
+            const QString where = folder.filePath(big ? "big" : "sample");
+            QDir().mkpath(where);
+            const auto start = Clock::now();
+            createDatabase(where + "/" + DataControl::DatabaseFileName, big);
+            if (big)
+                std::printf("generated %d records per table in %.1f s\n", RecordsPerTable,
+                            std::chrono::duration<double>(Clock::now() - start).count());
+            QDir::setCurrent(where); // the layer looks in the working folder
+            measure(big ? "big" : "sample", iterations);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_database: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
