@@ -1,0 +1,312 @@
+#include "items/itemaction.h"
+#include "packs/packs.h"
+#include "tests/drop/packtesting.h"
+#include "window/rescalo.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+using namespace rescalo;
+using namespace rescalo::testing;
+
+namespace
+{
+
+// How the game folder differs from a fresh copy of the sample database.
+enum class Fixture {
+    KeyPresent,
+    KeyAbsent,
+    NoDatabase,
+    RandomBytes,
+    MissingTable,
+    MissingIndex,
+    MissingFirstField,
+    ActivoRefusesText,
+    RecordLocked,
+    ValuesAlreadyThere,
+};
+
+enum class Outcome { Success, NotFound, Failure };
+
+// Where the item of each pack used here lives.
+struct Target {
+    QString table;
+    QString keyField;
+    QString index;
+    QStringList fieldsWritten; // "Field=quoted value", in the order they are written
+};
+
+Target targetOf(int pack)
+{
+    if (packNumbered(pack).kind == HospitalItem)
+        return {"Contratados", "Profissao", "IndProf", {"Saude=100"}};
+    return {"Nave", "Pesquisa", "IndPesquisa", {"Estado=100", "Activo='S'"}};
+}
+
+QString quoted(std::string_view text)
+{
+    return QLatin1Char('\'') + QString::fromUtf8(text.data(), qsizetype(text.size())) +
+           QLatin1Char('\'');
+}
+
+// The SQL that turns the sample into the fixture, run once the sample is in place.
+QString fixtureSql(Fixture fixture, int pack)
+{
+    const Target target = targetOf(pack);
+    const QString key = quoted(packNumbered(pack).itemKey);
+    const QString firstField = target.fieldsWritten.first().section(QLatin1Char('='), 0, 0);
+    switch (fixture) {
+    case Fixture::KeyAbsent:
+        return QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
+            .arg(target.table, target.keyField, key);
+    case Fixture::MissingTable:
+        return QStringLiteral("DROP TABLE %1").arg(target.table);
+    case Fixture::MissingIndex:
+        return QStringLiteral("DROP INDEX %1").arg(target.index);
+    case Fixture::MissingFirstField:
+        return QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(target.table, firstField);
+    case Fixture::ActivoRefusesText:
+        // Rebuilt with a numeric Activo, which takes no letter; the records keep their rowids.
+        return QStringLiteral(
+            "ALTER TABLE Nave RENAME TO NaveAntiga;"
+            "CREATE TABLE Nave (Codigo INTEGER PRIMARY KEY, Pesquisa VARCHAR(10) NOT NULL,"
+            " Descricao VARCHAR(50) NOT NULL, Estado SMALLINT NOT NULL, Activo SMALLINT NOT NULL,"
+            " Peso REAL NOT NULL);"
+            "INSERT INTO Nave SELECT Codigo, Pesquisa, Descricao, Estado, 0, Peso FROM NaveAntiga;"
+            "DROP TABLE NaveAntiga;"
+            "CREATE UNIQUE INDEX IndPesquisa ON Nave (Pesquisa);");
+    case Fixture::ValuesAlreadyThere:
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
+            .arg(target.table, target.fieldsWritten.join(QLatin1Char(',')), target.keyField, key);
+    default:
+        return {};
+    }
+}
+
+void prepareGameFolder(GameFolder& folder, Fixture fixture, int pack)
+{
+    if (fixture == Fixture::NoDatabase)
+        return;
+    if (fixture == Fixture::RandomBytes) {
+        QFile file(GameFolder::databasePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray noise(8192, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(noise.data()),
+                                              noise.size() / 4);
+        noise.replace(0, 6, "Zorvat"); // never "SQLite format 3"
+        file.write(noise);
+        return;
+    }
+    folder.createSampleDatabase(fixtureSql(fixture, pack));
+}
+
+QByteArray fileBytes()
+{
+    QFile file(GameFolder::databasePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The dump with the given fields set in the record that holds the pack's key.
+DatabaseDump withChanges(DatabaseDump dump, int pack, const QStringList& changes)
+{
+    const Target target = targetOf(pack);
+    const QString key = quoted(packNumbered(pack).itemKey);
+    int found = 0;
+    for (auto record = dump.begin(); record != dump.end(); ++record) {
+        if (!record.key().startsWith(target.table + QLatin1Char('#')) ||
+            record->value(target.keyField) != key)
+            continue;
+        ++found;
+        for (const QString& change : changes)
+            (*record)[change.section(QLatin1Char('='), 0, 0)] = change.section(QLatin1Char('='), 1);
+    }
+    if (found != 1 && !changes.isEmpty())
+        qFatal("the fixture must hold the key exactly once");
+    return dump;
+}
+
+QString outcomeText(Outcome outcome, int pack)
+{
+    const PackDefinition& definition = packNumbered(pack);
+    const std::string_view text = outcome == Outcome::Success    ? definition.successText
+                                  : outcome == Outcome::NotFound ? definition.notFoundText
+                                                                 : ItemFailureText;
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A window of the pack, dropped and waiting for ACTIVAR, with the drop's sound forgotten.
+std::unique_ptr<Rescalo> droppedWindow(int pack)
+{
+    auto w = showWindow(pack);
+    dragPack(*w, pack2Centre(*w));
+    if (!w->Usar->Visible())
+        qFatal("the drop did not show ACTIVAR");
+    forgetSounds();
+    return w;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fixture)
+Q_DECLARE_METATYPE(Outcome)
+
+class TestActivation : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+    void outcome_data();
+    void outcome();
+    void clickWaitingDuringDropSound();
+    void secondClickWaitingDuringClickSound();
+    void unknownKindShowsNothing();
+
+  private:
+    std::unique_ptr<GameFolder> folder_;
+};
+
+void TestActivation::init()
+{
+    folder_ = std::make_unique<GameFolder>();
+    forgetSounds();
+    onSoundRequest = nullptr;
+}
+
+void TestActivation::cleanup()
+{
+    onSoundRequest = nullptr;
+    folder_.reset();
+}
+
+void TestActivation::outcome_data()
+{
+    QTest::addColumn<int>("pack");
+    QTest::addColumn<Fixture>("fixture");
+    QTest::addColumn<Outcome>("expected");
+    // Fields of the item's record that end changed, as "Field=quoted value".
+    QTest::addColumn<QStringList>("changes");
+
+    for (const int pack : {2, 1, 4}) {
+        const QByteArray name = packNumbered(pack).programName.data();
+        const auto row = [&](const char* fixtureName) -> QTestData& {
+            return QTest::addRow("%s: %s", name.constData(), fixtureName) << pack;
+        };
+        const QStringList all = targetOf(pack).fieldsWritten;
+        row("key present") << Fixture::KeyPresent << Outcome::Success << all;
+        row("key absent") << Fixture::KeyAbsent << Outcome::NotFound << QStringList();
+        row("no database file") << Fixture::NoDatabase << Outcome::Failure << QStringList();
+        row("file of random bytes") << Fixture::RandomBytes << Outcome::Failure << QStringList();
+        row("table missing") << Fixture::MissingTable << Outcome::Failure << QStringList();
+        row("index missing") << Fixture::MissingIndex << Outcome::Failure << QStringList();
+        // A field that cannot be written does not keep the others from being saved.
+        row("first field missing") << Fixture::MissingFirstField << Outcome::Failure << all.mid(1);
+        if (all.size() > 1)
+            row("Activo refuses \"S\"")
+                << Fixture::ActivoRefusesText << Outcome::Failure << all.mid(0, 1);
+        row("record locked") << Fixture::RecordLocked << Outcome::Failure << QStringList();
+        row("values already there")
+            << Fixture::ValuesAlreadyThere << Outcome::Success << QStringList();
+    }
+}
+
+void TestActivation::outcome()
+{
+    QFETCH(int, pack);
+    QFETCH(Fixture, fixture);
+    QFETCH(Outcome, expected);
+    QFETCH(QStringList, changes);
+
+    prepareGameFolder(*folder_, fixture, pack);
+    const bool isDatabase = fixture != Fixture::NoDatabase && fixture != Fixture::RandomBytes;
+    const QByteArray bytesBefore = fileBytes();
+    const DatabaseDump before = isDatabase ? dumpDatabase() : DatabaseDump();
+
+    auto w = droppedWindow(pack);
+    {
+        // Another program holding the file's write lock for as long as the click lasts.
+        std::optional<SQLite::Database> locker;
+        if (fixture == Fixture::RecordLocked) {
+            locker.emplace(GameFolder::databasePath().toStdString(), SQLite::OPEN_READWRITE);
+            locker->exec("BEGIN IMMEDIATE");
+        }
+        clickUsar(*w);
+    }
+
+    QCOMPARE(w->Label4->Caption(), outcomeText(expected, pack));
+    QVERIFY(!w->Usar->Visible());
+    QCOMPARE(soundsPlayed(), std::vector<int>{10});
+    QCOMPARE(w->itemKind, packNumbered(pack).kind);
+    QCOMPARE(w->animating, std::int16_t(1));
+    if (isDatabase) {
+        QCOMPARE(dumpLines(dumpDatabase()), dumpLines(withChanges(before, pack, changes)));
+    } else {
+        // Neither made nor touched.
+        QCOMPARE(QFile::exists(GameFolder::databasePath()), fixture != Fixture::NoDatabase);
+        QCOMPARE(fileBytes(), bytesBefore);
+    }
+}
+
+void TestActivation::clickWaitingDuringDropSound()
+{
+    folder_->createSampleDatabase();
+    const DatabaseDump before = dumpDatabase();
+    auto w = showWindow(7);
+    onSoundRequest = [&](const SoundRequest& request) {
+        if (!request.image.isEmpty() && soundsPlayed().back() == 11)
+            postUsarClick(*w);
+    };
+    dragPack(*w, pack2Centre(*w));
+
+    QCOMPARE(soundsPlayed(), (std::vector<int>{11, 10}));
+    QCOMPARE(w->Label4->Caption(), outcomeText(Outcome::Success, 7));
+    QVERIFY(!w->Usar->Visible());
+    QCOMPARE(w->itemKind, HospitalItem);
+    QCOMPARE(w->Caixa1->Picture().size(), QSize(67, 68));
+    QCOMPARE(dumpLines(dumpDatabase()), dumpLines(withChanges(before, 7, {"Saude=100"})));
+}
+
+void TestActivation::secondClickWaitingDuringClickSound()
+{
+    folder_->createSampleDatabase();
+    const DatabaseDump before = dumpDatabase();
+    auto w = droppedWindow(5);
+    bool posted = false;
+    onSoundRequest = [&](const SoundRequest& request) {
+        if (!request.image.isEmpty() && !posted) {
+            posted = true;
+            postUsarClick(*w);
+        }
+    };
+    clickUsar(*w);
+
+    QCOMPARE(soundsPlayed(), (std::vector<int>{10, 10}));
+    QCOMPARE(w->Label4->Caption(), outcomeText(Outcome::Success, 5));
+    QVERIFY(!w->Usar->Visible());
+    QCOMPARE(dumpLines(dumpDatabase()),
+             dumpLines(withChanges(before, 5, {"Estado=100", "Activo='S'"})));
+}
+
+void TestActivation::unknownKindShowsNothing()
+{
+    folder_->createSampleDatabase();
+    const DatabaseDump before = dumpDatabase();
+    auto w = showWindow(2);
+    w->Pack1->Tag = QStringLiteral("pacote1");
+    dragPack(*w, pack2Centre(*w));
+    QVERIFY(w->Usar->Visible());
+    forgetSounds();
+    w->Label4->setCaption(QStringLiteral("unchanged"));
+
+    clickUsar(*w);
+    QCOMPARE(w->Label4->Caption(), QStringLiteral("unchanged"));
+    QVERIFY(!w->Usar->Visible());
+    QCOMPARE(soundsPlayed(), std::vector<int>{10});
+    QCOMPARE(dumpLines(dumpDatabase()), dumpLines(before));
+}
+
+QTEST_MAIN(TestActivation)
+#include "tst_activation.moc"
