@@ -19,12 +19,7 @@ using FieldValue = std::variant<std::int64_t, std::string>;
 class ColumnType
 {
   public:
-    enum class Affinity { Integer, Text, Blob, Real, Numeric };
-
     static ColumnType fromDeclaration(std::string_view declaredType);
-
-    Affinity affinity() const { return affinity_; }
-    std::optional<std::size_t> maxLength() const { return maxLength_; }
 
     // The value to store, converted as the column asks; throws DatabaseError (SQLITE_ERROR)
     // when the column refuses it.
@@ -32,6 +27,8 @@ class ColumnType
     FieldValue accept(std::string_view text) const;
 
   private:
+    enum class Affinity { Integer, Text, Blob, Real, Numeric };
+
     FieldValue acceptText(std::string text) const;
     [[noreturn]] void refuse(std::string_view value, std::string_view reason) const;
 

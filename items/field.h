@@ -16,8 +16,6 @@ class TableRecordset;
 class Field
 {
   public:
-    const std::string& name() const { return name_; }
-
     // Changes the record being edited; throws DatabaseError when no edit is in progress or
     // the field's declared type refuses the value. A refused value leaves the edit as it was.
     void setValue(std::int16_t value);

@@ -30,8 +30,6 @@ class TableRecordset
     TableRecordset(const TableRecordset&) = delete;
     TableRecordset& operator=(const TableRecordset&) = delete;
 
-    const std::string& tableName() const { return table_; }
-
     // Makes one of the table's indexes current; seeks compare its first column.
     void setIndex(std::string_view indexName);
     // Only "=" is offered. The first record whose key equals keyValue becomes current.
