@@ -253,6 +253,8 @@ void TestDataControl::failureLeavesFileUntouched_data()
         QVariant("SS"), Step::Field, SQLITE_ERROR);
     row("number into TEXT(1)", FileState::Sample, "Nave", "IndPesquisa", "=", "Activo", hundred,
         Step::Field, SQLITE_ERROR);
+    row("save breaks the unique key", FileState::Sample, "Contratados", "IndProf", "=", "Profissao",
+        QVariant("Copiloto"), Step::Save, SQLITE_CONSTRAINT);
 }
 
 void TestDataControl::failureLeavesFileUntouched()
@@ -309,6 +311,9 @@ void TestDataControl::failureLeavesFileUntouched()
             attempt(Step::Save, [&] { control.updateRecord(); });
         }
         QCOMPARE(control.hasRecordset(), failingStep != Step::Bind);
+        // Whatever failed, no transaction is left open while the file stays bound.
+        if (fileState == FileState::Sample)
+            QVERIFY(writeLockIsFree(sample_->filePath()));
     }
 
     QVERIFY(!failures.isEmpty());
