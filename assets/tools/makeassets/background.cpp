@@ -211,6 +211,39 @@ void drawStencil(QPainter& painter, const QRectF& box, const QString& text, QCol
     painter.drawPath(letters);
 }
 
+void drawGauge(QPainter& painter, QPointF centre, double radius)
+{
+    painter.setBrush(QColor(150, 154, 164));
+    painter.drawEllipse(centre, radius + 1.5, radius + 1.5);
+    QRadialGradient face(centre - QPointF(radius / 3, radius / 3), radius * 1.4);
+    face.setColorAt(0, QColor(236, 232, 214));
+    face.setColorAt(1, QColor(150, 146, 128));
+    painter.setBrush(face);
+    painter.drawEllipse(centre, radius, radius);
+    painter.setPen(QPen(QColor(40, 40, 40), 0.8));
+    for (int i = 0; i <= 8; ++i) {
+        const double angle = std::numbers::pi * (0.75 + i * 1.5 / 8);
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        painter.drawLine(centre + direction * radius * 0.72, centre + direction * radius * 0.92);
+    }
+    painter.setPen(QPen(QColor(190, 30, 20), 1.2, Qt::SolidLine, Qt::RoundCap));
+    const double needle = std::numbers::pi * 1.9;
+    painter.drawLine(centre, centre + QPointF(std::cos(needle), std::sin(needle)) * radius * 0.8);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(30, 30, 30));
+    painter.drawEllipse(centre, 1.3, 1.3);
+}
+
+void drawVent(QPainter& painter, const QRectF& box)
+{
+    drawBevelledPlate(painter, box, QColor(40, 42, 50));
+    for (double y = box.top() + 5; y < box.bottom() - 4; y += 6) {
+        const QRectF slot(box.left() + 6, y, box.width() - 12, 3);
+        painter.fillRect(slot, QColor(8, 8, 10));
+        painter.fillRect(QRectF(slot.left(), slot.bottom(), slot.width(), 1), QColor(70, 74, 86));
+    }
+}
+
 void drawMachinery(QPainter& painter)
 {
     // Housing behind the pack, dark steel with vents.
@@ -229,6 +262,16 @@ void drawMachinery(QPainter& painter)
                                        QPointF(24 + i * 8, 128), QPointF(18 + i * 8, 134)}));
     }
     painter.restore();
+
+    // The alcove the pack stands in, its back in deep shadow.
+    const QRectF alcove = packPlace.adjusted(-10, -10, 10, 4);
+    painter.setBrush(QColor(58, 62, 74));
+    painter.drawRoundedRect(alcove.adjusted(-2, -2, 2, 0), 4, 4);
+    QLinearGradient recess(alcove.topLeft(), alcove.bottomLeft());
+    recess.setColorAt(0, QColor(4, 4, 6));
+    recess.setColorAt(1, QColor(16, 17, 22));
+    painter.setBrush(recess);
+    painter.drawRoundedRect(alcove, 3, 3);
 
     // Light from above on the pedestal and the pack.
     QRadialGradient spot(packPlace.center() + QPointF(0, 10), 80);
@@ -253,7 +296,7 @@ void drawMachinery(QPainter& painter)
     // Tank and pipes beside it.
     drawCylinder(painter, {QPointF(160, 210), normalised({0, -0.98, 0.2}), 17, 42,
                            QColor(90, 70, 50), QColor(110, 90, 70)});
-    drawStencil(painter, QRectF(144, 214, 32, 10), "RES", QColor(190, 170, 120, 200));
+    drawGauge(painter, QPointF(160, 200), 10);
     drawCylinder(painter, {QPointF(22, 205), normalised({0, -0.99, 0.12}), 6, 58,
                            QColor(86, 90, 104), QColor(96, 100, 114)});
     drawCylinder(painter, {QPointF(34, 215), normalised({0, -0.99, 0.12}), 4, 48,
@@ -332,6 +375,9 @@ QImage paintBackground()
     painter.setPen(Qt::NoPen);
     drawWall(painter);
     drawRoundScreen(painter);
+    drawVent(painter, QRectF(194, 40, 78, 62));
+    drawGauge(painter, QPointF(212, 124), 9);
+    drawGauge(painter, QPointF(242, 124), 9);
     drawStatusDisplay(painter);
     drawMachinery(painter);
     drawConsole(painter);

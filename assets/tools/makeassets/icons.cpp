@@ -16,34 +16,31 @@ const QColor red(255, 0, 0);
 const QColor yellow(255, 255, 0);
 const QColor olive(128, 128, 0);
 const QColor aqua(0, 255, 255);
-const QColor teal(0, 128, 128);
 const QColor grey(128, 128, 128);
 const QColor silver(192, 192, 192);
 const QColor white(255, 255, 255);
 
-// A ball of red swirls: spiral arms wound around the centre, lit from the upper left.
+// A ball of red swirls: spiral arms wound around the centre, shaded as a sphere lit from the
+// upper left, with a cyan spot there.
 QColor swirlBallColour(double x, double y)
 {
-    const double cx = 15.5;
-    const double cy = 15.5;
-    const double radius = 10.6;
-    const double dx = x - cx;
-    const double dy = y - cy;
-    const double r = std::hypot(dx, dy) / radius;
+    const double radius = 10.8;
+    const double dx = (x - 15.5) / radius;
+    const double dy = (y - 15.5) / radius;
+    const double r = std::hypot(dx, dy);
     if (r > 1.0)
         return black;
-    const double angle = std::atan2(dy, dx);
-    const double arm = std::sin(3.0 * angle + 9.0 * r);
-    const double light = -(dx + dy) / (radius * 1.6) + (1.0 - r) * 0.6; // upper left is bright
-    if (std::hypot(x - 11.5, y - 11.0) < 1.9)
+    if (std::hypot(x - 11.0, y - 10.5) < 2.2)
         return aqua;
-    if (std::hypot(x - 11.5, y - 11.0) < 2.8)
-        return teal;
-    if (arm > 0.35)
-        return light > 0.05 ? red : maroon;
-    if (arm > -0.25)
-        return light > 0.45 ? red : (r > 0.92 ? black : maroon);
-    return r > 0.85 ? black : (light > 0.5 ? maroon : black);
+    const double nz = std::sqrt(1.0 - r * r);
+    const double light = (-0.55 * dx - 0.55 * dy + 0.63 * nz); // sphere normal . light
+    const double arm = std::sin(3.0 * std::atan2(dy, dx) + 7.5 * r);
+    const bool swirl = arm > -0.1;
+    if (r > 0.92) // the rim of the ball
+        return light > 0.3 && swirl ? maroon : black;
+    if (light < 0.1)
+        return swirl ? maroon : black;
+    return swirl ? red : maroon;
 }
 
 } // namespace
@@ -65,7 +62,7 @@ QImage paintWindowIcon()
             if (frame)
                 colour = yellow;
             else if (innerFrame)
-                colour = (x + y) % 2 == 0 ? olive : black;
+                colour = olive;
             icon.setPixelColor(x, y, colour);
         }
     return icon;

@@ -1,7 +1,6 @@
 // Draws the pictures and synthesises the sounds that the programs carry, and writes them in
 // the formats the program reads. The output is the same, byte for byte, on every run.
 // Usage: makeassets OUTDIR [--preview PNGDIR]
-// Run with QT_QPA_PLATFORM=offscreen where there is no display (the lettering needs fonts).
 #include "artwork.h"
 #include "imagefiles.h"
 #include "sounds.h"
@@ -53,6 +52,8 @@ QImage windowPreview(const QImage& background, const QImage& pack, const QImage&
 
 int main(int argc, char* argv[])
 {
+    // The lettering needs fonts and so a GUI application, but never a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() != 2 && !(arguments.size() == 4 && arguments[2] == "--preview")) {

@@ -78,12 +78,11 @@ QPainterPath cylinderOutline(const Cylinder& cylinder)
     const QPointF across = acrossAxis(cylinder.axis) * cylinder.radius;
     const QPointF a = capCentre(cylinder, 1);
     const QPointF b = capCentre(cylinder, -1);
-    QPainterPath outline;
-    outline.setFillRule(Qt::WindingFill);
-    outline.addPolygon(QPolygonF({a + across, b + across, b - across, a - across, a + across}));
-    outline.addPath(capEllipse(cylinder, 1, cylinder.radius));
-    outline.addPath(capEllipse(cylinder, -1, cylinder.radius));
-    return outline.simplified();
+    QPainterPath side;
+    side.addPolygon(QPolygonF({a + across, b + across, b - across, a - across, a + across}));
+    // A union, not added subpaths: the ellipses wind the other way round and would cut holes.
+    return side.united(capEllipse(cylinder, 1, cylinder.radius))
+        .united(capEllipse(cylinder, -1, cylinder.radius));
 }
 
 void drawCylinder(QPainter& painter, const Cylinder& cylinder)

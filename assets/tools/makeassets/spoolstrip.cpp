@@ -28,7 +28,7 @@ constexpr std::array<SpoolPose, 9> poses{{
     {58, 0.48, 8},
     {66, 0.72, 8},
     {72, 0.9, 6},
-    {90, 1.0, 4},
+    {100, 0.95, 4},
     {150, 0.55, 0},
     {178, 0.16, -6},
 }};
@@ -40,7 +40,7 @@ const QColor ground(7, 7, 9);
 constexpr double bodyRadius = 21;
 constexpr double bodyHalfLength = 40;
 constexpr double rimRadius = 29;
-constexpr double rimHalfThickness = 4.5;
+constexpr double rimHalfThickness = 5.5;
 constexpr double holeRadius = 12;
 
 Cylinder rim(QPointF centre, Vector3 axis, int end)
@@ -81,6 +81,41 @@ void drawOpenEnd(QPainter& painter, const Cylinder& nearRim)
     painter.setPen(Qt::NoPen);
 }
 
+// Thread wound on the body: rings around the axis, drawn where they face the viewer.
+void drawWindings(QPainter& painter, const Cylinder& body)
+{
+    const Vector3& a = body.axis;
+    const Vector3 u = std::hypot(a.x, a.y) < 1e-3 ? Vector3{1, 0, 0} : normalised({a.y, -a.x, 0});
+    const Vector3 v{a.y * u.z - a.z * u.y, a.z * u.x - a.x * u.z, a.x * u.y - a.y * u.x};
+    const QPen groove(QColor(60, 34, 10, 150), 0.8);
+    const QPen shine(QColor(255, 214, 150, 70), 0.6);
+    for (double t = -body.halfLength + 2.5; t < body.halfLength - 1.5; t += 2.6) {
+        const QPointF ringCentre = body.centre + QPointF(a.x, a.y) * t;
+        QPolygonF visible;
+        const auto flush = [&] {
+            if (visible.size() > 1) {
+                painter.setPen(groove);
+                painter.drawPolyline(visible);
+                painter.setPen(shine);
+                painter.drawPolyline(visible.translated(QPointF(a.x, a.y) * 0.9));
+            }
+            visible.clear();
+        };
+        for (int step = 0; step <= 96; ++step) {
+            const double angle = step * 2 * std::numbers::pi / 96;
+            const double c = std::cos(angle);
+            const double s = std::sin(angle);
+            const Vector3 normal{c * u.x + s * v.x, c * u.y + s * v.y, c * u.z + s * v.z};
+            if (normal.z > 0.05)
+                visible << ringCentre + QPointF(normal.x, normal.y) * body.radius;
+            else
+                flush();
+        }
+        flush();
+    }
+    painter.setPen(Qt::NoPen);
+}
+
 void paintSpool(QPainter& painter, const SpoolPose& pose, QPointF cellCentre)
 {
     const double radians = pose.screenDegrees * std::numbers::pi / 180.0;
@@ -101,6 +136,7 @@ void paintSpool(QPainter& painter, const SpoolPose& pose, QPointF cellCentre)
     const int front = nearEnd(body);
     drawCylinder(painter, rim(centre, axis, -front));
     drawCylinder(painter, body);
+    drawWindings(painter, body);
     const Cylinder frontRim = rim(centre, axis, front);
     drawCylinder(painter, frontRim);
     drawOpenEnd(painter, frontRim);
