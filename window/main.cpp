@@ -1,13 +1,16 @@
 #include "packs/packdefinition.h"
+#include "sound/soundmodule.h"
+#include "window/rescalo.h"
 
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QString::fromUtf8(rescalo::builtPack().programName.data()));
+    rescalo::Rescalo window(rescalo::builtPack());
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    // Closed by its close button: the sound stops before its bytes are released.
+    rescalo::SoundModule::StopSound();
+    return status;
 }

@@ -19,7 +19,7 @@ for n in 1 2 3 4 5 6 7; do
     [[ -n $motif ]] || fail "rescalo$n has no Motif hints"
     IFS=', ' read -r flags functions decorations _ <<<"$motif"
     (((flags & 1) && !(functions & 0x18))) || fail "rescalo$n offers minimize or maximize: $motif"
-    (((flags & 2) && !(decorations & 0x30))) || fail "rescalo$n decorates minimize or maximize: $motif"
+    (((flags & 2) && !(decorations & 0x60))) || fail "rescalo$n decorates minimize or maximize: $motif"
     info=$(xwininfo -id "$PACK_WID")
     grep -q 'Absolute upper-left X:  148' <<<"$info" || fail "rescalo$n: left edge $(grep 'upper-left X' <<<"$info")"
     grep -q 'Absolute upper-left Y:  141' <<<"$info" || fail "rescalo$n: top edge"
