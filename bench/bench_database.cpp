@@ -2,6 +2,7 @@
 // UPDATE it comes down to, on the sample database and on one whose two tables hold a million
 // records each, and how long bind() takes on each. Usage: bench_database [iterations]
 
+#include "bench/benchsupport.h"
 #include "items/datacontrol.h"
 #include "packs/packs.h"
 
@@ -9,7 +10,6 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -25,8 +25,6 @@ using Clock = std::chrono::steady_clock;
 namespace
 {
 
-constexpr int RecordsPerTable = 1'000'000;
-
 struct Target {
     const char* control;
     const char* table;
@@ -38,51 +36,6 @@ Target targetOf(ItemKind kind)
     if (kind == HospitalItem)
         return {"Hospital", "Contratados", "IndProf"};
     return {"Oficina", "Nave", "IndPesquisa"};
-}
-
-std::string sampleSql()
-{
-    QFile file(QStringLiteral(RESCALO_SOURCE_DIR "/items/tavrel9.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read items/tavrel9.sql");
-    return file.readAll().toStdString();
-}
-
-// The sample's schema and records, plus generated ones up to RecordsPerTable in each of
-// the two tables; the seven item keys stay unique.
-void createDatabase(const QString& path, bool big)
-{
-    SQLite::Database database(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    database.exec(sampleSql());
-    if (!big)
-        return;
-    database.exec("PRAGMA synchronous = OFF");
-    const std::string count = std::to_string(RecordsPerTable - 9);
-    database.exec("BEGIN");
-    database.exec("INSERT INTO Contratados (Nome, Profissao, Saude, Moral, Salario, Aposentado)"
-                  " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                  count +
-                  ") SELECT 'Tripulante ' || i, 'Profissao ' || i, i % 100, i * 7 % 100,"
-                  " 500 + i % 1000, 'N' FROM n");
-    database.exec("INSERT INTO Nave (Pesquisa, Descricao, Estado, Activo, Peso)"
-                  " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                  count +
-                  ") SELECT 'P' || i, 'Componente ' || i, i % 100, 'N', i % 500 + 0.5 FROM n");
-    database.exec("COMMIT");
-}
-
-// Median time of one call, in microseconds.
-double medianMicroseconds(int iterations, const std::function<void(int)>& call)
-{
-    std::vector<double> times;
-    times.reserve(std::size_t(iterations));
-    for (int i = 0; i < iterations; ++i) {
-        const auto start = Clock::now();
-        call(i);
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + iterations / 2, times.end());
-    return times[std::size_t(iterations / 2)];
 }
 
 const PackDefinition& packOf(int iteration)

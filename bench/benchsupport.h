@@ -1,0 +1,21 @@
+#pragma once
+
+// What the benchmarks share: the game databases they run on (the sample, or the sample
+// grown to a million records in each of the two tables the packs edit) and the timing.
+#include <QString>
+
+#include <functional>
+
+namespace rescalo
+{
+
+inline constexpr int RecordsPerTable = 1'000'000;
+
+// The sample's schema and records, plus (when big) generated ones up to RecordsPerTable in
+// each of the two tables; the seven item keys stay unique.
+void createDatabase(const QString& path, bool big);
+
+// Median time of one call, in microseconds; call gets the iteration's number.
+double medianMicroseconds(int iterations, const std::function<void(int)>& call);
+
+} // namespace rescalo
