@@ -220,6 +220,25 @@ double shareNotBlack(const QImage& image)
     return double(lit) / (image.width() * image.height());
 }
 
+// A 24-bit DIB of 2 x 2 pixels: rows of 6 bytes padded to 8, stored in the given order.
+Bytes twoByTwoDib(std::int32_t height, std::uint16_t bitCount = 24, std::uint32_t compression = 0)
+{
+    Bytes dib;
+    appendLe32(dib, 40);
+    appendLe32(dib, 2);
+    appendLe32(dib, std::uint32_t(height));
+    appendLe16(dib, 1);
+    appendLe16(dib, bitCount);
+    appendLe32(dib, compression);
+    for (int i = 0; i < 5; ++i)
+        appendLe32(dib, 0);
+    // First stored row: blue, green; second: red, white (BGR order), each padded by two zeros.
+    for (unsigned value :
+         {255u, 0u, 0u, 0u, 255u, 0u, 0u, 0u, 0u, 0u, 255u, 255u, 255u, 255u, 0u, 0u})
+        dib.push_back(std::byte(value));
+    return dib;
+}
+
 void addProgramRows()
 {
     QTest::addColumn<int>("number");
@@ -245,6 +264,10 @@ class TestAssets : public QObject
     void unknownIdsAndTypesFindNothing_data();
     void unknownIdsAndTypesFindNothing();
     void programIcon();
+    void dibRowsPaddedAndOrdered_data();
+    void dibRowsPaddedAndOrdered();
+    void malformedDibsDecodeToNull_data();
+    void malformedDibsDecodeToNull();
     void windowPictures_data();
     void windowPictures();
     void programFilesCarryTheSameAssets_data() { addProgramRows(); }
@@ -494,6 +517,45 @@ void TestAssets::programIcon()
                  windowsPalette[i]);
     }
     QCOMPARE(windowPicture(WindowPicture::Icon), decodeIconImage(image));
+}
+
+void TestAssets::dibRowsPaddedAndOrdered_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QRgb>("topLeft");
+    QTest::addColumn<QRgb>("bottomRight");
+    QTest::newRow("bottom-up") << 2 << qRgb(255, 0, 0) << qRgb(0, 255, 0);
+    QTest::newRow("top-down") << -2 << qRgb(0, 0, 255) << qRgb(255, 255, 255);
+}
+
+void TestAssets::dibRowsPaddedAndOrdered()
+{
+    QFETCH(int, height);
+    QFETCH(QRgb, topLeft);
+    QFETCH(QRgb, bottomRight);
+    const QImage image = decodeDib(twoByTwoDib(height));
+    QCOMPARE(image.size(), QSize(2, 2));
+    QCOMPARE(image.pixel(0, 0), topLeft);
+    QCOMPARE(image.pixel(1, 1), bottomRight);
+}
+
+void TestAssets::malformedDibsDecodeToNull_data()
+{
+    QTest::addColumn<QByteArray>("dib");
+    const Bytes good = twoByTwoDib(2);
+    const auto asArray = [](const Bytes& bytes) { return bytesOf(bytes); };
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("header only") << asArray(good).left(40);
+    QTest::newRow("last row cut short") << asArray(good).chopped(1);
+    QTest::newRow("16 bits a pixel") << asArray(twoByTwoDib(2, 16));
+    QTest::newRow("run-length compressed") << asArray(twoByTwoDib(2, 24, 1));
+    QTest::newRow("zero height") << asArray(twoByTwoDib(0));
+}
+
+void TestAssets::malformedDibsDecodeToNull()
+{
+    QFETCH(QByteArray, dib);
+    QVERIFY(decodeDib(spanOf(dib)).isNull());
 }
 
 void TestAssets::windowPictures_data()
