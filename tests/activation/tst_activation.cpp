@@ -163,7 +163,8 @@ class TestActivation : public QObject
     void outcome();
     void clickWaitingDuringDropSound();
     void secondClickWaitingDuringClickSound();
-    void unknownKindShowsNothing();
+    void tagNotOfThePack_data();
+    void tagNotOfThePack();
 
   private:
     std::unique_ptr<GameFolder> folder_;
@@ -290,19 +291,37 @@ void TestActivation::secondClickWaitingDuringClickSound()
              dumpLines(withChanges(before, 5, {"Estado=100", "Activo='S'"})));
 }
 
-void TestActivation::unknownKindShowsNothing()
+void TestActivation::tagNotOfThePack_data()
 {
+    QTest::addColumn<int>("pack");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("label4");
+    // A tag of no kind: no item, so no database step and nothing to tell.
+    QTest::newRow("no kind") << 2 << "pacote1"
+                             << "unchanged";
+    // A kind whose data control this window does not hold: its steps fail.
+    QTest::newRow("crew member on a ship component's window")
+        << 1 << "Pacote1" << outcomeText(Outcome::Failure, 1);
+    QTest::newRow("ship component on a crew member's window")
+        << 7 << "Pacote3" << outcomeText(Outcome::Failure, 7);
+}
+
+void TestActivation::tagNotOfThePack()
+{
+    QFETCH(int, pack);
+    QFETCH(QString, tag);
+    QFETCH(QString, label4);
     folder_->createSampleDatabase();
     const DatabaseDump before = dumpDatabase();
-    auto w = showWindow(2);
-    w->Pack1->Tag = QStringLiteral("pacote1");
+    auto w = showWindow(pack);
+    w->Pack1->Tag = tag;
     dragPack(*w, pack2Centre(*w));
     QVERIFY(w->Usar->Visible());
     forgetSounds();
     w->Label4->setCaption(QStringLiteral("unchanged"));
 
     clickUsar(*w);
-    QCOMPARE(w->Label4->Caption(), QStringLiteral("unchanged"));
+    QCOMPARE(w->Label4->Caption(), label4);
     QVERIFY(!w->Usar->Visible());
     QCOMPARE(soundsPlayed(), std::vector<int>{10});
     QCOMPARE(dumpLines(dumpDatabase()), dumpLines(before));
