@@ -153,6 +153,16 @@ void drawRoundScreen(QPainter& painter)
                      screenCentre + QPointF(0, screenRadius - 3));
     painter.setPen(Qt::NoPen);
 
+    // Echoes on the screen.
+    for (QPointF blip : {QPointF(24, -17), QPointF(-30, 12), QPointF(9, 36)}) {
+        QRadialGradient echo(screenCentre + blip, 4);
+        echo.setColorAt(0, QColor(190, 255, 200));
+        echo.setColorAt(0.4, QColor(70, 220, 110, 200));
+        echo.setColorAt(1, QColor(70, 220, 110, 0));
+        painter.setBrush(echo);
+        painter.drawEllipse(screenCentre + blip, 4, 4);
+    }
+
     // Reflection of the room on the glass.
     QPainterPath shine;
     shine.addEllipse(screenCentre + QPointF(-14, -22), 34, 20);

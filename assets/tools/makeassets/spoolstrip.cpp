@@ -57,6 +57,13 @@ Cylinder rim(QPointF centre, Vector3 axis, int end)
 void drawOpenEnd(QPainter& painter, const Cylinder& nearRim)
 {
     const int end = nearEnd(nearRim);
+    // A turned groove on the face of the rim, and its bright outer edge.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(scaled(rimBlue, 0.55), 1.0));
+    painter.drawPath(capEllipse(nearRim, end, rimRadius - 5));
+    painter.setPen(QPen(scaled(rimBlue, 1.7), 0.8));
+    painter.drawPath(capEllipse(nearRim, end, rimRadius - 0.5));
+    painter.setPen(Qt::NoPen);
     const QPainterPath hole = capEllipse(nearRim, end, holeRadius);
     const QRectF box = hole.boundingRect();
     QRadialGradient depth(box.center(), std::max(box.width(), box.height()) * 0.6);
