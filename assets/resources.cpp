@@ -35,29 +35,25 @@ constexpr std::size_t iconImageSize = 744;
 // An .ico file holds its one image after the 6-byte directory and one 16-byte entry.
 constexpr std::size_t iconImageOffset = 22;
 
-// GRPICONDIR with one entry: 32 x 32, 16 colours, 1 plane, 4 bits, 744 bytes, image 30001.
-constexpr std::array<unsigned char, 20> iconGroup{
-    0,
-    0,
-    1,
-    0,
-    1,
-    0, // reserved, type icon, one entry
-    32,
-    32,
-    16,
-    0,
-    1,
-    0,
-    4,
-    0, // size, colours, reserved, planes, bits
-    iconImageSize & 0xFF,
-    iconImageSize >> 8,
-    0,
-    0, // bytes of the image
-    iconImageId & 0xFF,
-    iconImageId >> 8, // its id
-};
+// GRPICONDIR and its one entry, as a program file's icon group holds them.
+constexpr std::array<unsigned char, 20> makeIconGroup()
+{
+    std::array<unsigned char, 20> group{};
+    group[2] = 1;  // type: icon
+    group[4] = 1;  // one entry
+    group[6] = 32; // width
+    group[7] = 32; // height
+    group[8] = 16; // colours
+    group[10] = 1; // planes
+    group[12] = 4; // bits a pixel
+    group[14] = iconImageSize & 0xFF;
+    group[15] = iconImageSize >> 8;
+    group[18] = iconImageId & 0xFF;
+    group[19] = iconImageId >> 8;
+    return group;
+}
+
+constexpr std::array<unsigned char, 20> iconGroup = makeIconGroup();
 
 std::span<const std::byte> numberedFile(std::span<const NumberedFile> table, std::uint16_t id)
 {
