@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace rescalo::SoundModule {
+namespace rescalo::SoundModule
+{
 
 // Id of the sound last requested (10 click, 11 drop); 0 until the first request.
 extern std::int16_t soundId;

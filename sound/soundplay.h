@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <span>
 
-namespace rescalo {
+namespace rescalo
+{
 
 inline constexpr std::uint32_t SND_SYNC = 0x0000;
 inline constexpr std::uint32_t SND_ASYNC = 0x0001;
