@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+"$root/scripts/start-pulseaudio.sh"
 
 cd "$root/build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
