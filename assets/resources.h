@@ -17,7 +17,8 @@ inline constexpr std::string_view SoundResourceType = "JQX_SOUND";
 enum class ResourceType : std::uint16_t { Bitmap = 2, Icon = 3, IconGroup = 14, Version = 16 };
 
 // The bytes of an embedded resource exactly as stored, or an empty span when the program
-// has none of that id and type. The bytes live as long as the program.
+// has none of that id and type. The bytes live as long as the program. The version block is
+// in the program file too, but only for the system to read: it is not found here.
 std::span<const std::byte> findResource(std::uint16_t id, std::string_view typeName);
 std::span<const std::byte> findResource(std::uint16_t id, ResourceType type);
 
