@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(qt6-base-dev qt6-multimedia-dev libsqlitecpp-dev libsqlite3-dev sqlite3 cmake g++
-          xvfb xdotool x11-utils fonts-liberation imagemagick pulseaudio pulseaudio-utils sox)
+          xvfb xdotool x11-utils libx11-dev fonts-liberation imagemagick pulseaudio pulseaudio-utils
+          sox)
 
 missing=()
 for p in "${packages[@]}"; do

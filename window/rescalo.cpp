@@ -79,6 +79,8 @@ Rescalo::Rescalo(const PackDefinition& pack, QWidget* parent)
     setFixedSize(twipsToPixels(7170), twipsToPixels(5430));
     move(twipsToPixels(2220), twipsToPixels(2115));
     setMouseTracking(true);
+    // Qt lets a closed tool window end the program only when asked to; this one is the program.
+    setAttribute(Qt::WA_QuitOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(windowFont());
 

@@ -65,3 +65,38 @@ start_pack() {
 screenshot() {
     import -silent -window root "$1"
 }
+
+# drag_pack_onto_target: drags Pack1 of the running pack onto Pack2 and lets the drop land.
+drag_pack_onto_target() {
+    xdotool mousemove --window "$PACK_WID" 89 188 sleep 0.1 mousedown 1 sleep 0.1 \
+        mousemove --window "$PACK_WID" 70 60 sleep 0.1 \
+        mousemove --window "$PACK_WID" 86 73 sleep 0.1 mouseup 1
+    sleep 0.5
+}
+
+# click_at X Y: a click at that place of the running pack's window.
+click_at() {
+    xdotool mousemove --window "$PACK_WID" "$1" "$2" sleep 0.1 click 1
+}
+
+# dump_database FOLDER: the game database of that folder as SQL text.
+dump_database() {
+    sqlite3 "$1/tavrel9.qdb" .dump
+}
+
+# wait_for_end PID LIMIT_MS: waits until the process has ended, at most LIMIT_MS; sets END_MS
+# to the milliseconds waited and END_STATUS to its exit status. Fails if it still runs then.
+wait_for_end() {
+    local pid=$1 limit=$2 start now state
+    start=$(date +%s%N)
+    while :; do
+        now=$(date +%s%N)
+        state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || true)
+        [[ -z $state || $state == Z ]] && break
+        (((now - start) / 1000000 < limit)) || fail "process $pid still runs after $limit ms"
+        sleep 0.005
+    done
+    END_MS=$(((now - start) / 1000000))
+    END_STATUS=0
+    wait "$pid" || END_STATUS=$?
+}
