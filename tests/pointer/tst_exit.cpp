@@ -183,6 +183,9 @@ void TestExit::exit()
     GameFolder folder;
     folder.createSampleDatabase();
     QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {QLatin1String(ScenarioOption), QLatin1String(QTest::currentDataTag())});
     QVERIFY(child.waitForFinished(60000));
