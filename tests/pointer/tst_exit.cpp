@@ -1,17 +1,16 @@
 // The exit on "SAIR", with the end of the program replaced. The end never returns, so each
 // scenario runs in a child copy of this test program: its end prints what it saw and leaves
 // with a status of its own, and the parent checks the child's output and database.
+#include "childrun.h"
 #include "sound/soundmodule.h"
 #include "tests/drop/packtesting.h"
 #include "window/endprogram.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 
 using namespace rescalo;
@@ -20,7 +19,6 @@ using namespace rescalo::testing;
 namespace
 {
 
-constexpr const char* ScenarioOption = "--exit-scenario";
 // Statuses of the child: ended through endProgram, or its scenario came to an end instead.
 constexpr int EndedByExit = 3;
 constexpr int WentOn = 4;
@@ -182,17 +180,10 @@ void TestExit::exit()
 
     GameFolder folder;
     folder.createSampleDatabase();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QLatin1String(ScenarioOption), QLatin1String(QTest::currentDataTag())});
-    QVERIFY(child.waitForFinished(60000));
-    const QByteArray errors = child.readAllStandardError();
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit, errors.constData());
-    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), output);
-    QCOMPARE(child.exitCode(), EndedByExit);
+    const ChildRun child = runInChild(QLatin1String(QTest::currentDataTag()));
+    QVERIFY2(child.exitStatus == QProcess::NormalExit, child.errors.constData());
+    QCOMPARE(child.output, output);
+    QCOMPARE(child.exitCode, EndedByExit);
 
     QFile before(DatabaseBeforeExit);
     QFile after(GameFolder::databasePath());
@@ -203,8 +194,8 @@ void TestExit::exit()
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], ScenarioOption) == 0)
-        return runScenario(QString::fromLocal8Bit(argv[2]));
+    if (const QString scenario = childScenario(argc, argv); !scenario.isEmpty())
+        return runScenario(scenario);
     TestExit test;
     return QTest::qExec(&test, argc, argv);
 }
