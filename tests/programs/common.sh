@@ -21,18 +21,15 @@ fail() {
 
 # Starts Xvfb on the first free display and exports DISPLAY.
 start_display() {
+    # Xvfb picks a free display itself and writes its number once it is ready, so parallel
+    # runs never race for the same one.
+    local fifo=$work/displayfd
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    pids+=($!)
     local n
-    for n in $(seq 90 140); do
-        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-        pids+=($!)
-        export DISPLAY=:$n
-        for _ in $(seq 50); do
-            xdpyinfo >/dev/null 2>&1 && return 0
-            sleep 0.1
-        done
-    done
-    fail "no X display could be started"
+    read -r -t 20 n <"$fifo" || fail "no X display could be started"
+    export DISPLAY=:$n
 }
 
 # new_game_folder NAME [with-db]: prints the folder's path.
@@ -99,4 +96,51 @@ wait_for_end() {
     END_MS=$(((now - start) / 1000000))
     END_STATUS=0
     wait "$pid" || END_STATUS=$?
+}
+
+# The item of each pack as the game's database sees it: the table's kind and the key sought.
+# Written out here rather than read from the packs' source, so that a wrong row there shows.
+declare -A item_kind=([1]=2 [2]=1 [3]=2 [4]=3 [5]=3 [6]=3 [7]=1)
+declare -A item_key=([1]=CPU2 [2]=Piloto [3]=CPU1 [4]=SV1 [5]=SV2 [6]=IA [7]="Eng. Sistemas")
+declare -A item_success_text=([1]="CPU2 Reparado." [2]="Piloto Restabelecido."
+    [3]="CPU1 Reparado." [4]="SV1 Reparado." [5]="SV2 Reparado." [6]="IA Reparado."
+    [7]="Eng. Sistemas Restabelecido.")
+item_failure_text="Têm de copiar este Ficheiro para onde se encontra o Zorvath."
+
+# item_update N: the SQL that does to the game's database what pack N's activation must do.
+item_update() {
+    local key=${item_key[$1]//\'/\'\'}
+    if [[ ${item_kind[$1]} == 1 ]]; then
+        echo "UPDATE Contratados SET Saude = 100 WHERE Profissao = '$key';"
+    else
+        echo "UPDATE Nave SET Estado = 100, Activo = 'S' WHERE Pesquisa = '$key';"
+    fi
+}
+
+# dump_after_sql DATABASE SQL: the dump of a copy of DATABASE once SQL has run on it.
+dump_after_sql() {
+    local copy
+    copy=$(mktemp -p "$work" expected.XXXXXX)
+    cp "$1" "$copy"
+    sqlite3 "$copy" "$2"
+    sqlite3 "$copy" .dump
+    rm -f "$copy"
+}
+
+# check_integrity DATABASE WHAT: fails unless SQLite finds the file sound.
+check_integrity() {
+    local result
+    result=$(sqlite3 "$1" 'PRAGMA integrity_check' 2>&1 || true)
+    [[ $result == ok ]] || fail "$2: integrity_check says: $result"
+}
+
+# window_shot FILE: the running pack's client area as PNG, cut from the whole screen.
+window_shot() {
+    local info x y w h
+    info=$(xwininfo -id "$PACK_WID")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/.*Width: *//p' <<<"$info")
+    h=$(sed -n 's/.*Height: *//p' <<<"$info")
+    import -silent -window root -crop "${w}x${h}+${x}+${y}" +repage "$1"
 }
