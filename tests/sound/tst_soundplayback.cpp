@@ -1,11 +1,15 @@
 // Real playback through the Qt backend into a PulseAudio null sink, recorded from its monitor:
 // sound 11 plays for its length, a later request cuts it off, sound 10 plays its 0.23 s.
+// The server is one of the test's own, started by scripts/start-pulseaudio.sh in a runtime
+// folder of its own, so that no other program playing on the machine gets into the recording.
 #include "postedaction.h"
 #include "sound/soundmodule.h"
 
 #include <QAudioDevice>
+#include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -14,6 +18,8 @@
 #include <numbers>
 #include <span>
 #include <vector>
+
+#include <signal.h>
 
 namespace SoundModule = rescalo::SoundModule;
 
@@ -31,6 +37,48 @@ void request(std::int16_t id)
     SoundModule::soundId = id;
     SoundModule::PlayResourceSound(SoundModule::soundId);
 }
+
+// A PulseAudio server with a null sink, reached through XDG_RUNTIME_DIR by this process and
+// the programs it starts, stopped at the end.
+class PrivateSoundServer
+{
+  public:
+    // Must come before the process first uses Qt Multimedia, which connects only once.
+    bool start()
+    {
+        if (!runtimeFolder.isValid())
+            return false;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtimeFolder.path());
+        environment.remove("PULSE_SERVER");
+        QProcess script;
+        script.setProcessEnvironment(environment);
+        script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        script.start(RESCALO_SOURCE_DIR "/scripts/start-pulseaudio.sh");
+        script.waitForFinished(30000);
+        qputenv("XDG_RUNTIME_DIR", runtimeFolder.path().toLocal8Bit());
+        qunsetenv("PULSE_SERVER");
+        QProcess pactl;
+        pactl.start("pactl", {"info"});
+        return pactl.waitForFinished() && pactl.exitStatus() == QProcess::NormalExit &&
+               pactl.exitCode() == 0;
+    }
+
+    ~PrivateSoundServer()
+    {
+        QFile pidFile(runtimeFolder.filePath("pulse/pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return;
+        const int pid = pidFile.readAll().trimmed().toInt();
+        if (pid <= 0 || ::kill(pid, SIGTERM) != 0)
+            return;
+        // Its files go with it; the folder is removed after.
+        static_cast<void>(QTest::qWaitFor([pid] { return ::kill(pid, 0) != 0; }, 5000));
+    }
+
+  private:
+    QTemporaryDir runtimeFolder;
+};
 
 // Records what the default sink plays, as 16-bit mono at captureRate.
 class MonitorRecording
@@ -156,16 +204,16 @@ class tst_SoundPlayback : public QObject
     void initTestCase();
     void dropSoundPlaysThenClickCutsItOff();
     void cleanupTestCase();
+
+  private:
+    PrivateSoundServer server;
 };
 
 void tst_SoundPlayback::initTestCase()
 {
-    QProcess pactl;
-    pactl.start("pactl", {"info"});
-    if (!pactl.waitForFinished() || pactl.exitStatus() != QProcess::NormalExit ||
-        pactl.exitCode() != 0)
-        QSKIP("No PulseAudio server answers `pactl info` (scripts/start-pulseaudio.sh starts "
-              "one; XDG_RUNTIME_DIR must match the server's)");
+    if (!server.start())
+        QSKIP("No PulseAudio server could be started and reached (needs pulseaudio and pactl, "
+              "as scripts/install-deps.sh installs)");
     if (QMediaDevices::defaultAudioOutput().isNull())
         QSKIP("The PulseAudio server offers no output device");
 }
