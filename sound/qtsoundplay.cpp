@@ -7,8 +7,8 @@ namespace rescalo
 
 bool playSound(std::span<const std::byte> image, std::uint32_t flags)
 {
-    // Built on first use, so destroyed (and stopped) before the module variables of the
-    // callers, which exist from before main: no sound can outlive the bytes it reads.
+    // One player for the program, so a new sound always cuts off the old one. Built on first
+    // use, it is destroyed before the callers' module variables, which exist from before main.
     static WavePlayer player;
     constexpr std::uint32_t asyncFromMemory = SND_ASYNC | SND_MEMORY;
     if (image.empty() || (flags & asyncFromMemory) != asyncFromMemory) {
