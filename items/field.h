@@ -1,7 +1,5 @@
 #pragma once
 
-#include "items/columntype.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,13 +21,12 @@ class Field
 
   private:
     friend class TableRecordset;
-    Field(TableRecordset& recordset, std::string name, ColumnType type);
+    Field(TableRecordset& recordset, std::string name);
 
     template <typename Value> void store(Value value);
 
     TableRecordset& recordset_;
     std::string name_;
-    ColumnType type_;
 };
 
 } // namespace rescalo

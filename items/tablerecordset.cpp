@@ -1,10 +1,10 @@
 #include "items/tablerecordset.h"
 
 #include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -52,31 +52,243 @@ SQLite::Database openExisting(const std::string& databaseName)
     });
 }
 
+// Names compare as SQLite compares them: case folded in ASCII only (its NOCASE).
+struct NoCaseLess {
+    using is_transparent = void;
+
+    static char folded(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+    bool operator()(std::string_view left, std::string_view right) const
+    {
+        return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
+                                            [](char l, char r) { return folded(l) < folded(r); });
+    }
+};
+
+// Resets a reused statement when one use of it ends, however it ends: a statement left
+// stepped would keep its read of the file open, and with it a lock other programs wait on.
+class StatementUse
+{
+  public:
+    explicit StatementUse(SQLite::Statement& statement) : statement_(statement) {}
+    ~StatementUse() { statement_.tryReset(); }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+  private:
+    SQLite::Statement& statement_;
+};
+
+template <typename Map> auto findByName(Map& map, std::string_view name)
+{
+    const auto found = map.find(name);
+    return found == map.end() ? nullptr : &found->second;
+}
+
+void runOnce(SQLite::Statement& statement)
+{
+    const StatementUse use(statement);
+    statement.exec();
+}
+
 } // namespace
 
-struct TableRecordset::PendingEdit {
-    PendingEdit(SQLite::Database& database, std::int64_t row)
-        : transaction(database, SQLite::TransactionBehavior::IMMEDIATE), rowid(row)
+// What the recordset knows of its table, read in one go, and the statements built on those
+// names, which go with it when the schema is read again.
+class TableRecordset::Schema
+{
+  public:
+    struct Column {
+        std::string name;
+        ColumnType type;
+    };
+    struct Index {
+        std::string name;
+        std::optional<std::string> keyField; // none when the index starts with an expression
+        std::string keyCollation;
+        std::optional<SQLite::Statement> seek;
+    };
+
+    // Reads the table's columns and indexes (no record); version is the schema version read
+    // before them, so that a change made meanwhile shows as a newer one.
+    Schema(SQLite::Database& database, std::string_view tableName, int version);
+
+    const std::string& table() const { return table_; }
+    int version() const { return version_; }
+    const Column* column(std::string_view name) const { return findByName(columns_, name); }
+    Index* index(std::string_view name) { return findByName(indexes_, name); }
+
+    SQLite::Statement& seekStatement(Index& index);
+    SQLite::Statement& stillThereStatement();
+    SQLite::Statement& updateStatement(const std::vector<std::string>& fieldNames);
+
+  private:
+    SQLite::Database& database_;
+    int version_;
+    std::string table_;
+    std::map<std::string, Column, NoCaseLess> columns_;
+    std::map<std::string, Index, NoCaseLess> indexes_;
+    std::optional<SQLite::Statement> stillThere_;
+    // One UPDATE for each list of fields an edit has written, in the order written.
+    std::map<std::vector<std::string>, SQLite::Statement> updates_;
+};
+
+TableRecordset::Schema::Schema(SQLite::Database& database, std::string_view tableName, int version)
+    : database_(database), version_(version)
+{
+    SQLite::Statement table(database, "SELECT name FROM sqlite_master"
+                                      " WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    table.bind(1, std::string(tableName));
+    if (!table.executeStep())
+        throw DatabaseError(SQLITE_ERROR, "no such table: " + std::string(tableName));
+    table_ = table.getColumn(0).getString();
+
+    SQLite::Statement columns(database, "SELECT name, type FROM pragma_table_info(?1)");
+    columns.bind(1, table_);
+    while (columns.executeStep()) {
+        std::string name = columns.getColumn(0).getString();
+        columns_.try_emplace(
+            name, Column{name, ColumnType::fromDeclaration(columns.getColumn(1).getString())});
+    }
+
+    SQLite::Statement indexes(database, "SELECT list.name, info.name, info.coll"
+                                        " FROM pragma_index_list(?1) AS list,"
+                                        "      pragma_index_xinfo(list.name) AS info"
+                                        " WHERE info.seqno = 0");
+    indexes.bind(1, table_);
+    while (indexes.executeStep()) {
+        Index index{indexes.getColumn(0).getString(), std::nullopt,
+                    indexes.getColumn(2).getString(), std::nullopt};
+        if (!indexes.getColumn(1).isNull())
+            index.keyField = indexes.getColumn(1).getString();
+        std::string name = index.name;
+        indexes_.try_emplace(std::move(name), std::move(index));
+    }
+}
+
+SQLite::Statement& TableRecordset::Schema::seekStatement(Index& index)
+{
+    if (!index.seek)
+        // Compared as the index compares, so the index itself answers the seek.
+        index.seek.emplace(database_, "SELECT rowid FROM " + sqlIdentifier(table_) +
+                                          " INDEXED BY " + sqlIdentifier(index.name) + " WHERE " +
+                                          sqlIdentifier(index.keyField.value()) + " = ?1 COLLATE " +
+                                          sqlIdentifier(index.keyCollation) + " LIMIT 1");
+    return *index.seek;
+}
+
+SQLite::Statement& TableRecordset::Schema::stillThereStatement()
+{
+    if (!stillThere_)
+        stillThere_.emplace(database_,
+                            "SELECT 1 FROM " + sqlIdentifier(table_) + " WHERE rowid = ?1");
+    return *stillThere_;
+}
+
+SQLite::Statement&
+TableRecordset::Schema::updateStatement(const std::vector<std::string>& fieldNames)
+{
+    auto found = updates_.find(fieldNames);
+    if (found == updates_.end()) {
+        std::string sql = "UPDATE " + sqlIdentifier(table_) + " SET ";
+        for (std::size_t i = 0; i < fieldNames.size(); ++i)
+            sql += (i ? ", " : "") + sqlIdentifier(fieldNames[i]) + " = ?";
+        sql += " WHERE rowid = ?";
+        found = updates_.try_emplace(fieldNames, database_, sql).first;
+    }
+    return found->second;
+}
+
+// The statements that begin and end a transaction or read the schema version, whatever the
+// table's schema; prepared once.
+class TableRecordset::TransactionStatements
+{
+  public:
+    explicit TransactionStatements(SQLite::Database& database)
+        : beginRead_(database, "BEGIN DEFERRED"), beginWrite_(database, "BEGIN IMMEDIATE"),
+          commit_(database, "COMMIT"), rollback_(database, "ROLLBACK"),
+          schemaVersion_(database, "PRAGMA schema_version")
     {
     }
 
-    SQLite::Transaction transaction; // rolls back unless committed
-    std::int64_t rowid;
-    std::vector<std::pair<std::string, FieldValue>> values;
+    // A read takes its lock at its first statement. IMMEDIATE takes the write lock at once:
+    // a record that another program is writing fails there, after the busy timeout, instead
+    // of at the save.
+    void begin(bool write) { runOnce(write ? beginWrite_ : beginRead_); }
+    void commit() { runOnce(commit_); }
+    // Also after a failed COMMIT, which may leave the transaction open; where SQLite has
+    // already rolled it back, there is nothing left to do and the error says only that.
+    void rollback() noexcept
+    {
+        rollback_.tryExecuteStep();
+        rollback_.tryReset();
+    }
+    int schemaVersion()
+    {
+        const StatementUse use(schemaVersion_);
+        schemaVersion_.executeStep();
+        return schemaVersion_.getColumn(0).getInt();
+    }
+
+  private:
+    SQLite::Statement beginRead_;
+    SQLite::Statement beginWrite_;
+    SQLite::Statement commit_;
+    SQLite::Statement rollback_;
+    SQLite::Statement schemaVersion_;
+};
+
+// A transaction on the file, rolled back unless committed. A read has nothing to commit:
+// ending it either way lets go of the file.
+class TableRecordset::Transaction
+{
+  public:
+    enum Kind { Read, Write };
+
+    Transaction(TransactionStatements& statements, Kind kind) : statements_(statements)
+    {
+        statements_.begin(kind == Write);
+    }
+    ~Transaction()
+    {
+        if (!committed_)
+            statements_.rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit()
+    {
+        statements_.commit();
+        committed_ = true;
+    }
+
+  private:
+    TransactionStatements& statements_;
+    bool committed_ = false;
+};
+
+// An edit in progress: its write transaction and the values written so far.
+struct TableRecordset::PendingEdit {
+    PendingEdit(TransactionStatements& statements, std::int64_t row)
+        : transaction(statements, Transaction::Write), rowid(row)
+    {
+    }
+
+    Transaction transaction;
+    const std::int64_t rowid;
+    std::vector<std::string> fieldNames; // in the order first written
+    std::vector<FieldValue> values;      // the last value written to each
 };
 
 TableRecordset::TableRecordset(const std::string& databaseName, std::string_view tableName)
     : database_(openExisting(databaseName))
 {
     translatingErrors([&] {
-        // The first statement reads the file's header: a file that is no database fails
-        // here with SQLITE_NOTADB rather than at the first seek.
-        SQLite::Statement query(database_, "SELECT name FROM sqlite_master"
-                                           " WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
-        query.bind(1, std::string(tableName));
-        if (!query.executeStep())
-            throw DatabaseError(SQLITE_ERROR, "no such table: " + std::string(tableName));
-        table_ = query.getColumn(0).getString();
+        transactions_ = std::make_unique<TransactionStatements>(database_);
+        // The schema version is the first read, of the file's header: a file that is no
+        // database fails here with SQLITE_NOTADB rather than at the first seek.
+        schema_ = std::make_unique<Schema>(database_, tableName, transactions_->schemaVersion());
     });
 }
 
@@ -85,22 +297,16 @@ TableRecordset::~TableRecordset() = default;
 void TableRecordset::setIndex(std::string_view indexName)
 {
     translatingErrors([&] {
-        SQLite::Statement query(database_,
-                                "SELECT list.name, info.name, info.coll"
-                                " FROM pragma_index_list(?1) AS list,"
-                                "      pragma_index_xinfo(list.name) AS info"
-                                " WHERE list.name = ?2 COLLATE NOCASE AND info.seqno = 0");
-        query.bind(1, table_);
-        query.bind(2, std::string(indexName));
-        if (!query.executeStep())
+        const Schema::Index* index = schema_->index(indexName);
+        if (!index && refreshSchema())
+            index = schema_->index(indexName);
+        if (!index)
             throw DatabaseError(SQLITE_ERROR,
-                                table_ + " has no index named " + std::string(indexName));
-        if (query.getColumn(1).isNull())
-            throw DatabaseError(SQLITE_ERROR, "index " + query.getColumn(0).getString() +
-                                                  " does not start with a field");
-        index_ = query.getColumn(0).getString();
-        keyField_ = query.getColumn(1).getString();
-        keyCollation_ = query.getColumn(2).getString();
+                                schema_->table() + " has no index named " + std::string(indexName));
+        if (!index->keyField)
+            throw DatabaseError(SQLITE_ERROR,
+                                "index " + index->name + " does not start with a field");
+        index_ = index->name;
     });
 }
 
@@ -109,20 +315,28 @@ void TableRecordset::seek(std::string_view comparison, std::string_view keyValue
     if (comparison != "=")
         throw DatabaseError(SQLITE_ERROR, "seek supports only the comparison \"=\"");
     if (index_.empty())
-        throw DatabaseError(SQLITE_MISUSE, "seek on " + table_ + " without a current index");
+        throw DatabaseError(SQLITE_MISUSE,
+                            "seek on " + schema_->table() + " without a current index");
     // Leaving the record drops what was changed in it and not saved.
     abandonEdit();
     currentRowid_.reset();
     noMatch_ = true;
     translatingErrors([&] {
-        // Compared as the index compares, so the index itself answers the seek.
-        SQLite::Statement query(database_, "SELECT rowid FROM " + sqlIdentifier(table_) +
-                                               " INDEXED BY " + sqlIdentifier(index_) + " WHERE " +
-                                               sqlIdentifier(keyField_) + " = ?1 COLLATE " +
-                                               sqlIdentifier(keyCollation_) + " LIMIT 1");
+        // One read, so that the schema checked here is the one the seek runs under: a seek
+        // by what the index covered once, through an index that no longer orders it, would
+        // still run, by scanning it.
+        const Transaction read(*transactions_, Transaction::Read);
+        refreshSchema();
+        Schema::Index* index = schema_->index(index_);
+        if (!index || !index->keyField)
+            throw DatabaseError(SQLITE_ERROR, "the index " + index_ + " of " + schema_->table() +
+                                                  " was changed by another program");
+        SQLite::Statement& query = schema_->seekStatement(*index);
+        const StatementUse use(query);
         query.bind(1, std::string(keyValue));
         if (query.executeStep()) {
             currentRowid_ = query.getColumn(0).getInt64();
+            currentRowidSchemaVersion_ = schema_->version();
             noMatch_ = false;
         }
     });
@@ -131,17 +345,22 @@ void TableRecordset::seek(std::string_view comparison, std::string_view keyValue
 void TableRecordset::edit()
 {
     if (!currentRowid_)
-        throw DatabaseError(SQLITE_MISUSE, "edit of " + table_ + " without a current record");
+        throw DatabaseError(SQLITE_MISUSE,
+                            "edit of " + schema_->table() + " without a current record");
     abandonEdit();
     translatingErrors([&] {
-        // BEGIN IMMEDIATE: a record that another program is writing fails here, after the
-        // busy timeout, instead of at the save.
-        auto pending = std::make_unique<PendingEdit>(database_, *currentRowid_);
-        SQLite::Statement stillThere(database_, "SELECT 1 FROM " + sqlIdentifier(table_) +
-                                                    " WHERE rowid = ?1");
+        auto pending = std::make_unique<PendingEdit>(*transactions_, *currentRowid_);
+        // A schema changed since the seek may have moved the record to another rowid. While
+        // the write lock is held no other program can change it, so the fields are checked
+        // against a schema that stays current until the edit ends.
+        if (transactions_->schemaVersion() != currentRowidSchemaVersion_)
+            throw DatabaseError(SQLITE_SCHEMA, "another program changed the table " +
+                                                   schema_->table() + " since the seek");
+        SQLite::Statement& stillThere = schema_->stillThereStatement();
+        const StatementUse use(stillThere);
         stillThere.bind(1, *currentRowid_);
         if (!stillThere.executeStep())
-            throw DatabaseError(SQLITE_ERROR, "the current record of " + table_ +
+            throw DatabaseError(SQLITE_ERROR, "the current record of " + schema_->table() +
                                                   " was deleted by another program");
         edit_ = std::move(pending);
     });
@@ -149,17 +368,12 @@ void TableRecordset::edit()
 
 Field TableRecordset::fields(std::string_view fieldName)
 {
-    return translatingErrors([&] {
-        SQLite::Statement query(database_, "SELECT name, type FROM pragma_table_info(?1)"
-                                           " WHERE name = ?2 COLLATE NOCASE");
-        query.bind(1, table_);
-        query.bind(2, std::string(fieldName));
-        if (!query.executeStep())
-            throw DatabaseError(SQLITE_ERROR,
-                                table_ + " has no field named " + std::string(fieldName));
-        return Field(*this, query.getColumn(0).getString(),
-                     ColumnType::fromDeclaration(query.getColumn(1).getString()));
-    });
+    // The seek and the edit keep the schema current.
+    const Schema::Column* column = schema_->column(fieldName);
+    if (!column)
+        throw DatabaseError(SQLITE_ERROR,
+                            schema_->table() + " has no field named " + std::string(fieldName));
+    return Field(*this, column->name);
 }
 
 void TableRecordset::update()
@@ -168,15 +382,11 @@ void TableRecordset::update()
     // The edit ends here whatever happens; on failure its transaction rolls back.
     const std::unique_ptr<PendingEdit> pending = std::move(edit_);
     translatingErrors([&] {
-        if (!pending->values.empty()) {
-            std::string sql = "UPDATE " + sqlIdentifier(table_) + " SET ";
-            for (std::size_t i = 0; i < pending->values.size(); ++i)
-                sql += (i ? ", " : "") + sqlIdentifier(pending->values[i].first) + " = ?";
-            sql += " WHERE rowid = ?";
-
-            SQLite::Statement statement(database_, sql);
+        if (!pending->fieldNames.empty()) {
+            SQLite::Statement& statement = schema_->updateStatement(pending->fieldNames);
+            const StatementUse use(statement);
             int parameter = 1;
-            for (const auto& [name, value] : pending->values)
+            for (const FieldValue& value : pending->values)
                 std::visit([&](const auto& v) { statement.bind(parameter++, v); }, value);
             statement.bind(parameter, pending->rowid);
             statement.exec();
@@ -185,26 +395,46 @@ void TableRecordset::update()
     });
 }
 
-void TableRecordset::requireEdit() const
+const ColumnType& TableRecordset::typeOfEditedField(const std::string& fieldName) const
 {
-    if (!edit_)
-        throw DatabaseError(SQLITE_MISUSE, "no edit in progress on " + table_);
+    requireEdit();
+    const Schema::Column* column = schema_->column(fieldName);
+    if (!column)
+        throw DatabaseError(SQLITE_ERROR, "the field " + fieldName + " of " + schema_->table() +
+                                              " was dropped or renamed by another program");
+    return column->type;
 }
 
 void TableRecordset::writeField(const std::string& fieldName, FieldValue value)
 {
-    auto& values = edit_->values;
-    const auto written = std::find_if(values.begin(), values.end(),
-                                      [&](const auto& entry) { return entry.first == fieldName; });
-    if (written != values.end())
-        written->second = std::move(value);
-    else
-        values.emplace_back(fieldName, std::move(value));
+    auto& names = edit_->fieldNames;
+    const auto written = std::find(names.begin(), names.end(), fieldName);
+    if (written != names.end()) {
+        edit_->values[std::size_t(written - names.begin())] = std::move(value);
+    } else {
+        names.push_back(fieldName);
+        edit_->values.push_back(std::move(value));
+    }
+}
+
+void TableRecordset::requireEdit() const
+{
+    if (!edit_)
+        throw DatabaseError(SQLITE_MISUSE, "no edit in progress on " + schema_->table());
 }
 
 void TableRecordset::abandonEdit()
 {
     edit_.reset();
+}
+
+bool TableRecordset::refreshSchema()
+{
+    const int version = transactions_->schemaVersion();
+    if (version == schema_->version())
+        return false;
+    schema_ = std::make_unique<Schema>(database_, schema_->table(), version);
+    return true;
 }
 
 } // namespace rescalo

@@ -17,6 +17,11 @@ namespace rescalo
 
 // An open table of the game's database with a current index that can seek one record and
 // edit it in place. Records are never added or deleted. Every failure throws DatabaseError.
+//
+// The table's columns and indexes are read once, when it opens, and the statements built on
+// them are prepared once and reused. Each seek first reads the file's schema version and reads
+// the schema again if another program changed it; an edit makes sure under the write lock
+// that it has not changed since the seek.
 class TableRecordset
 {
   public:
@@ -24,7 +29,7 @@ class TableRecordset
     static constexpr int BusyTimeoutMs = 200;
 
     // Opens the existing file read-write (never creating it) and checks at once that it is
-    // a database holding the table; reads no record.
+    // a database holding the table, whose columns and indexes it reads; reads no record.
     TableRecordset(const std::string& databaseName, std::string_view tableName);
     ~TableRecordset();
     TableRecordset(const TableRecordset&) = delete;
@@ -45,20 +50,30 @@ class TableRecordset
 
   private:
     friend class Field;
+    class Schema;
+    class TransactionStatements;
+    class Transaction;
     struct PendingEdit;
 
-    void requireEdit() const;
+    // The declared type of a field of the record being edited, as the schema stands under
+    // the edit's write lock.
+    const ColumnType& typeOfEditedField(const std::string& fieldName) const;
     void writeField(const std::string& fieldName, FieldValue value);
+    void requireEdit() const;
     void abandonEdit();
+    // Reads the schema again when another program changed it; true when it did.
+    bool refreshSchema();
 
     SQLite::Database database_;
-    std::string table_;
+    // Statements and schema knowledge are declared after the connection they belong to, so
+    // that they go before it closes.
+    std::unique_ptr<TransactionStatements> transactions_;
+    std::unique_ptr<Schema> schema_;
     std::string index_;
-    std::string keyField_;
-    std::string keyCollation_;
     std::optional<std::int64_t> currentRowid_;
+    int currentRowidSchemaVersion_ = 0; // the schema the seek found the record under
     bool noMatch_ = false;
-    // Declared last so that its transaction rolls back before the connection closes.
+    // Declared last so that its transaction rolls back before anything else goes.
     std::unique_ptr<PendingEdit> edit_;
 };
 

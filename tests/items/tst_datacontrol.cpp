@@ -82,8 +82,47 @@ bool writeLockIsFree(const QString& path)
     }
 }
 
+// The dump entries of one record's saved fields, given as "Field=type:value".
+QMap<QString, QString> savedEntries(const QString& record, const QStringList& savedFields)
+{
+    QMap<QString, QString> entries;
+    for (const QString& saved : savedFields)
+        entries.insert(record + saved.section('=', 0, 0), saved.section('=', 1));
+    return entries;
+}
+
 enum class FileState { Sample, Missing, RandomBytes, Empty };
-enum class Step { Bind, SetIndex, Seek, Edit, Field, Save };
+enum class Step { Bind, SetIndex, Seek, Edit, Field, Save, None };
+
+using Failures = QList<QPair<Step, int>>;
+
+// The steps of an activation, each run even after a failure as the activation runs them,
+// except that the record is edited only after a seek that found it; the failures in order.
+Failures runSteps(DataControl& control, const QString& index, const QString& comparison,
+                  const QString& key, const QList<QPair<QString, QVariant>>& writes,
+                  const std::function<void()>& afterSeek = {})
+{
+    Failures failures;
+    const auto attempt = [&](Step step, const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const DatabaseError& error) {
+            failures.append({step, error.code()});
+        }
+    };
+    attempt(Step::Bind, [&] { control.recordset(); });
+    attempt(Step::SetIndex, [&] { control.recordset().setIndex(utf8(index)); });
+    attempt(Step::Seek, [&] { control.recordset().seek(utf8(comparison), utf8(key)); });
+    if (afterSeek)
+        afterSeek();
+    if (failures.isEmpty() && !control.recordset().noMatch()) {
+        attempt(Step::Edit, [&] { control.recordset().edit(); });
+        for (const auto& [field, value] : writes)
+            attempt(Step::Field, [&] { setField(control.recordset(), field, value); });
+        attempt(Step::Save, [&] { control.updateRecord(); });
+    }
+    return failures;
+}
 
 } // namespace
 
@@ -109,6 +148,8 @@ class TestDataControl : public QObject
     void goodWritesAreSavedPastARefusedOne();
     void abandonedEditIsRolledBack_data();
     void abandonedEditIsRolledBack();
+    void schemaChangedAfterBind_data();
+    void schemaChangedAfterBind();
 
   private:
     std::optional<SampleDatabase> sample_;
@@ -289,27 +330,12 @@ void TestDataControl::failureLeavesFileUntouched()
     }
     const QByteArray before = fileState == FileState::Missing ? QByteArray() : sample_->fileBytes();
 
-    // Every step runs even after a failure, as the activation runs them; the first failure
-    // is the one the row names.
-    QList<QPair<Step, int>> failures;
-    const auto attempt = [&](Step step, const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const DatabaseError& error) {
-            failures.append({step, error.code()});
-        }
-    };
+    // The first failure is the one the row names.
+    Failures failures;
     {
         DataControl control("Oficina", utf8(table));
         control.bind();
-        attempt(Step::Bind, [&] { control.recordset(); });
-        attempt(Step::SetIndex, [&] { control.recordset().setIndex(utf8(index)); });
-        attempt(Step::Seek, [&] { control.recordset().seek(utf8(comparison), utf8(key)); });
-        if (failures.isEmpty() && !control.recordset().noMatch()) {
-            attempt(Step::Edit, [&] { control.recordset().edit(); });
-            attempt(Step::Field, [&] { setField(control.recordset(), field, value); });
-            attempt(Step::Save, [&] { control.updateRecord(); });
-        }
+        failures = runSteps(control, index, comparison, key, {{field, value}});
         QCOMPARE(control.hasRecordset(), failingStep != Step::Bind);
         // Whatever failed, no transaction is left open while the file stays bound.
         if (fileState == FileState::Sample)
@@ -417,10 +443,7 @@ void TestDataControl::goodWritesAreSavedPastARefusedOne()
     control.updateRecord();
     control.close();
 
-    QMap<QString, QString> expected;
-    for (const QString& saved : savedFields)
-        expected.insert(record + saved.section('=', 0, 0), saved.section('=', 1));
-    QCOMPARE(changedEntries(before, sample_->dump()), expected);
+    QCOMPARE(changedEntries(before, sample_->dump()), savedEntries(record, savedFields));
 }
 
 void TestDataControl::abandonedEditIsRolledBack_data()
@@ -460,6 +483,87 @@ void TestDataControl::abandonedEditIsRolledBack()
     QVERIFY(writeLockIsFree(sample_->filePath()));
     control.reset();
     QCOMPARE(sample_->fileBytes(), before);
+}
+
+void TestDataControl::schemaChangedAfterBind_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("changeAfterSeek");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("secondField");
+    QTest::addColumn<Step>("failingStep");
+    QTest::addColumn<QStringList>("savedFields");
+
+    const QString naveColumns = "Pesquisa VARCHAR(10) NOT NULL, Descricao VARCHAR(50) NOT NULL,"
+                                " Estado SMALLINT NOT NULL, Activo %1 NOT NULL, Peso REAL NOT NULL";
+    // Nave made again with Activo of the given type and its records in the given order.
+    const auto rebuiltNave = [&](const char* activoType, const char* order) {
+        return QStringLiteral("CREATE TABLE NaveNova (Codigo INTEGER PRIMARY KEY, %1);"
+                              "INSERT INTO NaveNova (Pesquisa, Descricao, Estado, Activo, Peso)"
+                              " SELECT Pesquisa, Descricao, Estado, 0, Peso FROM Nave"
+                              " ORDER BY Codigo %2;"
+                              "DROP TABLE Nave; ALTER TABLE NaveNova RENAME TO Nave;"
+                              "CREATE UNIQUE INDEX IndPesquisa ON Nave (Pesquisa);")
+            .arg(naveColumns.arg(activoType), order);
+    };
+    const QStringList estadoOnly{"Estado=integer:100"};
+
+    QTest::newRow("field retyped") << rebuiltNave("SMALLINT", "ASC") << false << "IndPesquisa"
+                                   << "Activo" << Step::Field << estadoOnly;
+    QTest::newRow("field dropped")
+        << "ALTER TABLE Nave DROP COLUMN Activo" << false << "IndPesquisa"
+        << "Activo" << Step::Field << estadoOnly;
+    QTest::newRow("field added")
+        << "ALTER TABLE Nave ADD COLUMN Ligado TEXT(1) NOT NULL DEFAULT 'N'" << false
+        << "IndPesquisa"
+        << "Ligado" << Step::None << QStringList{"Estado=integer:100", "Ligado=text:S"};
+    // The seek compares the field the index now orders, and no Descricao is "SV2".
+    QTest::newRow("index moved to another field")
+        << "DROP INDEX IndPesquisa; CREATE UNIQUE INDEX IndPesquisa ON Nave (Descricao)" << false
+        << "IndPesquisa"
+        << "Activo" << Step::None << QStringList();
+    QTest::newRow("index made after bind")
+        << "CREATE INDEX IndEstado ON Nave (Pesquisa, Estado)" << false << "IndEstado"
+        << "Activo" << Step::None << QStringList{"Estado=integer:100", "Activo=text:S"};
+    // The rowid the seek found now holds another record.
+    QTest::newRow("records renumbered after the seek")
+        << rebuiltNave("TEXT(1)", "DESC") << true << "IndPesquisa"
+        << "Activo" << Step::Edit << QStringList();
+}
+
+void TestDataControl::schemaChangedAfterBind()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, changeAfterSeek);
+    QFETCH(QString, index);
+    QFETCH(QString, secondField);
+    QFETCH(Step, failingStep);
+    QFETCH(QStringList, savedFields);
+    const QList<QPair<QString, QVariant>> writes{{"Estado", QVariant(100)},
+                                                 {secondField, QVariant("S")}};
+
+    DataControl control("Oficina", "Nave");
+    control.bind();
+    // A first item saved, so that what the control learnt and prepared is in use.
+    QCOMPARE(runSteps(control, "IndPesquisa", "=", "CPU2", {writes.first(), {"Activo", "S"}}),
+             Failures());
+    QMap<QString, QString> before;
+    const auto changeSchema = [&] {
+        sample_->execute(change);
+        before = sample_->dump();
+    };
+    if (!changeAfterSeek)
+        changeSchema();
+
+    const Failures failures = runSteps(control, index, "=", "SV2", writes,
+                                       changeAfterSeek ? changeSchema : std::function<void()>());
+    QCOMPARE(failures.isEmpty() ? Step::None : failures.first().first, failingStep);
+    QVERIFY(writeLockIsFree(sample_->filePath()));
+    control.close();
+
+    const QString record =
+        QStringLiteral("Nave/%1/").arg(sample_->rowidOf("Nave", "Pesquisa", QStringLiteral("SV2")));
+    QCOMPARE(changedEntries(before, sample_->dump()), savedEntries(record, savedFields));
 }
 
 QTEST_GUILESS_MAIN(TestDataControl)
