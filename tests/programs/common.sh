@@ -144,3 +144,10 @@ window_shot() {
     h=$(sed -n 's/.*Height: *//p' <<<"$info")
     import -silent -window root -crop "${w}x${h}+${x}+${y}" +repage "$1"
 }
+
+# folder_listing FOLDER: the folder's own entry and every entry inside it, with sizes,
+# owners, modes and modification times to the nanosecond.
+folder_listing() {
+    stat -c '%n %A %U %G %y' "$1"
+    ls -lA --time-style=full-iso "$1"
+}
