@@ -5,7 +5,9 @@ set -euo pipefail
 
 packages=(qt6-base-dev qt6-multimedia-dev libsqlitecpp-dev libsqlite3-dev sqlite3 cmake g++
           xvfb xdotool x11-utils libx11-dev fonts-liberation imagemagick pulseaudio pulseaudio-utils
-          sox)
+          sox
+          # The fuzz targets: clang++ with libFuzzer and its sanitizer runtimes.
+          clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
