@@ -85,7 +85,8 @@ expect_sound() {
 expect_silence() {
     local level
     level=$(sound_level "$2" "$3")
-    awk -v l="$level" 'BEGIN { exit !(l < 0.001) }' || fail "$1: sound where none belongs (RMS $level)"
+    awk -v l="$level" 'BEGIN { exit !(l < 0.001) }' ||
+        fail "$1: sound where none belongs (RMS $level)"
 }
 
 streams_opened() { grep -c "Event 'new' on sink-input" "$streams" || true; }

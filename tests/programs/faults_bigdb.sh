@@ -22,7 +22,8 @@ cp "$big/tavrel9.qdb" "$work/untouched.qdb"
 # open_time_us FOLDER N: the time rescaloN took to open its window there, in microseconds.
 open_time_us() {
     local us
-    us=$(cd "$1" && "$driver" "$2" --report-open-time 2>&1 >/dev/null | sed -n 's/^open-time-us: //p')
+    us=$(cd "$1" && "$driver" "$2" --report-open-time 2>&1 >/dev/null |
+        sed -n 's/^open-time-us: //p')
     [[ -n $us ]] || fail "rescalo$2 did not open in $1"
     echo "$us"
 }

@@ -26,7 +26,7 @@ for round in $(seq "$rounds"); do
     mkdir "$dir"
     cp "$sample" "$dir/tavrel9.qdb"
     # Far enough ahead that both drivers have opened their windows by then.
-    click_at_ms=$(($(date +%s%3N) + 250))
+    click_at_ms=$(($(date +%s%3N) + 350))
     (cd "$dir" && exec "$driver" "${packs[0]}" --click-at "$click_at_ms" >"$work/out-a" \
         2>"$work/err-a") &
     first=$!
@@ -66,5 +66,6 @@ done
 
 echo "$rounds rounds: $successes activations succeeded, $failures reported the failure text;" \
     "in $late rounds a driver came late to the common instant"
-((late * 2 <= rounds)) || fail "the drivers came late in most rounds: they did not activate together"
+((late * 2 <= rounds)) ||
+    fail "the drivers came late in most rounds: they did not activate together"
 echo "$rounds passed, 0 failed"
