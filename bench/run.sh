@@ -32,7 +32,7 @@ echo
 echo "== start-up (exec to window on the screen; peak memory)"
 # A private X server on a free display it picks itself; a black root (-br), so the start-up
 # probe can tell a window that shows its picture from one that shows nothing yet.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp -br 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do
     [[ -s $work/display ]] && break

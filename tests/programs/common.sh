@@ -25,7 +25,9 @@ start_display() {
     # runs never race for the same one.
     local fifo=$work/displayfd
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    # -noreset: the server would otherwise reset when a pack, its last client, ends, and
+    # refuse the next pack that connects meanwhile.
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     pids+=($!)
     local n
     read -r -t 20 n <"$fifo" || fail "no X display could be started"
