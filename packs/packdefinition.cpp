@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-namespace rescalo {
+namespace rescalo
+{
 
 std::string numeroCaption(const PackDefinition& pack)
 {

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-namespace rescalo {
+namespace rescalo
+{
 
 // What a dropped pack holds: 0 none, 1 a crew member (HOSPITAL), 2 a ship component
 // (OFICINA), 3 a ship component (ARTEFACTO).

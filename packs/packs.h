@@ -4,7 +4,8 @@
 
 #include <array>
 
-namespace rescalo {
+namespace rescalo
+{
 
 inline constexpr std::array<PackDefinition, 7> packDefinitions{{
     {1, "Pacote2", OficinaItem, "Este Item Repara o CPU2", "CPU2", "CPU2 Reparado.",
@@ -24,7 +25,8 @@ inline constexpr std::array<PackDefinition, 7> packDefinitions{{
      "rescalo7", 16},
 }};
 
-namespace detail {
+namespace detail
+{
 constexpr bool kindsAgreeWithTags()
 {
     for (const auto& pack : packDefinitions)

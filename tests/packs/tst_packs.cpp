@@ -4,9 +4,10 @@
 
 using namespace rescalo;
 
-class TestPacks : public QObject {
+class TestPacks : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void derivedTexts_data();
     void derivedTexts();
     void rowsHoldTheirTextsWhole();
@@ -20,12 +21,18 @@ void TestPacks::derivedTexts_data()
     QTest::addColumn<QString>("numero");
     QTest::addColumn<QString>("fileVersion");
     QTest::addColumn<QString>("originalFilename");
-    QTest::newRow("rescalo1") << 1 << u"N\u00BA1"_qs << "1.00.0003" << "rescalo1.Exe";
-    QTest::newRow("rescalo2") << 2 << u"N\u00BA2"_qs << "1.00.0006" << "rescalo2.Exe";
-    QTest::newRow("rescalo4") << 4 << u"N\u00BA4"_qs << "1.00.0009" << "rescalo4.Exe";
-    QTest::newRow("rescalo5") << 5 << u"N\u00BA5"_qs << "1.00.0009" << "rescalo5.Exe";
-    QTest::newRow("rescalo6") << 6 << u"N\u00BA6"_qs << "1.00.0012" << "rescalo6.Exe";
-    QTest::newRow("rescalo7") << 7 << u"N\u00BA7"_qs << "1.00.0016" << "rescalo7.Exe";
+    QTest::newRow("rescalo1") << 1 << u"N\u00BA1"_qs << "1.00.0003"
+                              << "rescalo1.Exe";
+    QTest::newRow("rescalo2") << 2 << u"N\u00BA2"_qs << "1.00.0006"
+                              << "rescalo2.Exe";
+    QTest::newRow("rescalo4") << 4 << u"N\u00BA4"_qs << "1.00.0009"
+                              << "rescalo4.Exe";
+    QTest::newRow("rescalo5") << 5 << u"N\u00BA5"_qs << "1.00.0009"
+                              << "rescalo5.Exe";
+    QTest::newRow("rescalo6") << 6 << u"N\u00BA6"_qs << "1.00.0012"
+                              << "rescalo6.Exe";
+    QTest::newRow("rescalo7") << 7 << u"N\u00BA7"_qs << "1.00.0016"
+                              << "rescalo7.Exe";
 }
 
 void TestPacks::derivedTexts()
@@ -45,7 +52,9 @@ void TestPacks::derivedTexts()
 // The accented texts must survive as UTF-8, and the rescalo7 key differs from its description.
 void TestPacks::rowsHoldTheirTextsWhole()
 {
-    const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+    const auto text = [](std::string_view s) {
+        return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    };
     QCOMPARE(text(packNumbered(2).description), u"Este Item Restabelece o Piloto: Sa\u00FAde"_qs);
     QCOMPARE(text(packNumbered(1).notFoundText),
              u"O CPU2 n\u00E3o se encontra em condi\u00E7\u00F5es de repara\u00E7\u00E3o."_qs);

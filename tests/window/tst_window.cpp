@@ -9,7 +9,8 @@
 
 using namespace rescalo;
 
-namespace {
+namespace
+{
 
 // Every control that has a place on the window, looked up by name.
 Control* controlNamed(Rescalo& w, const QString& name)
@@ -36,9 +37,10 @@ QString nameOf(Rescalo& w, QWidget* widget)
 
 } // namespace
 
-class TestWindow : public QObject {
+class TestWindow : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void windowSettings();
     void controlsAtStart_data();
@@ -53,7 +55,7 @@ private slots:
     void imageBoxesTakePictureSize();
     void backgroundDrawnUnscaled();
 
-private:
+  private:
     QTemporaryDir gameFolder_; // holds no database: the window must open all the same
 };
 
@@ -90,15 +92,19 @@ void TestWindow::controlsAtStart_data()
     QTest::addColumn<uint>("color");
     QTest::addColumn<bool>("centred");
     // Labels: text, colour and alignment; picture and image boxes: empty text, colour 0.
-    QTest::newRow("Picture1") << "Picture1" << QRect(-17, 2, 196, 142) << false << "" << 0u << false;
+    QTest::newRow("Picture1") << "Picture1" << QRect(-17, 2, 196, 142) << false << "" << 0u
+                              << false;
     QTest::newRow("Pack1") << "Pack1" << QRect(55, 153, 69, 70) << true << "" << 0u << false;
-    QTest::newRow("Label5") << "Label5" << QRect(16, 272, 433, 17) << true << "*" << 0xFFFFFFu << true;
+    QTest::newRow("Label5") << "Label5" << QRect(16, 272, 433, 17) << true << "*" << 0xFFFFFFu
+                            << true;
     QTest::newRow("Numero") << "Numero" << QRect(225, 154, 41, 20) << false << u"N\u00BA2"_qs
                             << 0xC0FFC0u << false;
-    QTest::newRow("SAIR") << "SAIR" << QRect(404, 319, 72, 15) << true << "SAIR" << 0xFFFFC0u << true;
+    QTest::newRow("SAIR") << "SAIR" << QRect(404, 319, 72, 15) << true << "SAIR" << 0xFFFFC0u
+                          << true;
     QTest::newRow("Usar") << "Usar" << QRect(307, 183, 155, 15) << false << "ACTIVAR" << 0xFFFFC0u
                           << true;
-    QTest::newRow("Label4") << "Label4" << QRect(293, 76, 158, 37) << true << "" << 0xFFFFC0u << true;
+    QTest::newRow("Label4") << "Label4" << QRect(293, 76, 158, 37) << true << "" << 0xFFFFC0u
+                            << true;
     QTest::newRow("Label3") << "Label3" << QRect(203, 298, 79, 13) << true << "ARTEFACTO"
                             << 0x808080u << true;
     QTest::newRow("Label2") << "Label2" << QRect(99, 297, 79, 13) << true << "OFICINA" << 0x808080u
@@ -143,10 +149,14 @@ void TestWindow::labelFonts_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("Numero") << "Numero" << "Liberation Sans Narrow" << 13 << true;
-    QTest::newRow("SAIR") << "SAIR" << "Liberation Sans" << 11 << true;
-    QTest::newRow("Usar") << "Usar" << "Liberation Sans" << 11 << false;
-    QTest::newRow("Label4") << "Label4" << "Liberation Sans" << 11 << false;
+    QTest::newRow("Numero") << "Numero"
+                            << "Liberation Sans Narrow" << 13 << true;
+    QTest::newRow("SAIR") << "SAIR"
+                          << "Liberation Sans" << 11 << true;
+    QTest::newRow("Usar") << "Usar"
+                          << "Liberation Sans" << 11 << false;
+    QTest::newRow("Label4") << "Label4"
+                            << "Liberation Sans" << 11 << false;
 }
 
 void TestWindow::labelFonts()
