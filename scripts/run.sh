@@ -22,5 +22,7 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; 
     echo "No display: run it under a display server, e.g. 'xvfb-run scripts/run.sh $n'." >&2
     exit 1
 fi
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 cd "$game"
 exec "./rescalo$n"
