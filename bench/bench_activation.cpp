@@ -13,8 +13,6 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,21 +79,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return 1;
-    try {
-        for (const bool big : {false, true}) {
-            const QString where = folder.filePath(big ? "big" : "sample");
-            QDir().mkpath(where);
-            createDatabase(where + "/" + DataControl::DatabaseFileName, big);
-            QDir::setCurrent(where); // the window binds the database of the working folder
-            for (const int packNumber : {2, 1})
-                measure(big ? "big" : "sample", packNumber, iterations);
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench_activation: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return measureOnEachDatabase("bench_activation", [&](const char* label) {
+        for (const int packNumber : {2, 1})
+            measure(label, packNumber, iterations);
+    });
 }

@@ -9,18 +9,13 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 using namespace rescalo;
-using Clock = std::chrono::steady_clock;
 
 namespace
 {
@@ -102,24 +97,6 @@ void measure(const char* label, int iterations)
 int main(int argc, char** argv)
 {
     const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return 1;
-    try {
-        for (const bool big : {false, true}) {
-            const QString where = folder.filePath(big ? "big" : "sample");
-            QDir().mkpath(where);
-            const auto start = Clock::now();
-            createDatabase(where + "/" + DataControl::DatabaseFileName, big);
-            if (big)
-                std::printf("generated %d records per table in %.1f s\n", RecordsPerTable,
-                            std::chrono::duration<double>(Clock::now() - start).count());
-            QDir::setCurrent(where); // the layer looks in the working folder
-            measure(big ? "big" : "sample", iterations);
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench_database: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return measureOnEachDatabase("bench_database",
+                                 [&](const char* label) { measure(label, iterations); });
 }

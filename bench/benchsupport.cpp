@@ -2,10 +2,13 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,6 +63,32 @@ double medianMicroseconds(int iterations, const std::function<void(int)>& call)
     }
     std::nth_element(times.begin(), times.begin() + iterations / 2, times.end());
     return times[std::size_t(iterations / 2)];
+}
+
+int measureOnEachDatabase(const char* program, const std::function<void(const char*)>& measure)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    try {
+        for (const bool big : {false, true}) {
+            const char* label = big ? "big" : "sample";
+            const QString where = folder.filePath(QString::fromLatin1(label));
+            QDir().mkpath(where);
+            const auto start = std::chrono::steady_clock::now();
+            createDatabase(where + QStringLiteral("/tavrel9.qdb"), big);
+            if (big)
+                std::printf("generated %d records per table in %.1f s\n", RecordsPerTable,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                                .count());
+            QDir::setCurrent(where);
+            measure(label);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", program, error.what());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace rescalo

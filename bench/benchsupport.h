@@ -15,6 +15,11 @@ inline constexpr int RecordsPerTable = 1'000'000;
 // each of the two tables; the seven item keys stay unique.
 void createDatabase(const QString& path, bool big);
 
+// Lays out a game folder with the sample database, then one with the big database, makes
+// each the working folder in turn (the packs look for the database there) and calls measure
+// with "sample" or "big". Returns the program's exit status; failures are told on stderr.
+int measureOnEachDatabase(const char* program, const std::function<void(const char*)>& measure);
+
 // Median time of one call, in microseconds; call gets the iteration's number.
 double medianMicroseconds(int iterations, const std::function<void(int)>& call);
 

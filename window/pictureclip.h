@@ -14,8 +14,6 @@ class PictureClip
   public:
     PictureClip(QImage picture, int columns, int rows);
 
-    int Cols() const { return columns_; }
-    int Rows() const { return rows_; }
     QSize cellSize() const;
 
     // A copy of the cell's pixels; a null image for a number outside the grid.
