@@ -1,5 +1,5 @@
 #include "packs/packdefinition.h"
-#include "sound/soundmodule.h"
+#include "window/endprogram.h"
 #include "window/rescalo.h"
 
 #include <QApplication>
@@ -9,8 +9,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     rescalo::Rescalo window(rescalo::builtPack());
     window.show();
-    const int status = app.exec();
-    // Closed by its close button: the sound stops before its bytes are released.
-    rescalo::SoundModule::StopSound();
-    return status;
+    app.exec();
+    // Closed by its close button: the program ends as "SAIR" ends it, with the sound stopped
+    // before its bytes go. Tearing the audio backend down on the way out can abort inside
+    // PulseAudio's main loop, and nothing of ours needs a destructor to run.
+    rescalo::endProgram();
 }
