@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -63,6 +64,12 @@ struct NoCaseLess {
         return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
                                             [](char l, char r) { return folded(l) < folded(r); });
     }
+
+    static bool equal(std::string_view left, std::string_view right)
+    {
+        return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                          [](char l, char r) { return folded(l) == folded(r); });
+    }
 };
 
 // Resets a reused statement when one use of it ends, however it ends: a statement left
@@ -117,6 +124,9 @@ class TableRecordset::Schema
     int version() const { return version_; }
     const Column* column(std::string_view name) const { return findByName(columns_, name); }
     Index* index(std::string_view name) { return findByName(indexes_, name); }
+    // Whether a record can be told apart from the others by its row id: a table may take
+    // every name of the row id for columns of its own and have no INTEGER PRIMARY KEY.
+    bool addressable() const { return rowid_.has_value(); }
 
     SQLite::Statement& seekStatement(Index& index);
     SQLite::Statement& stillThereStatement();
@@ -128,6 +138,8 @@ class TableRecordset::Schema
     std::string table_;
     std::map<std::string, Column, NoCaseLess> columns_;
     std::map<std::string, Index, NoCaseLess> indexes_;
+    // The row id as the statements name it; none when the table leaves it no name.
+    std::optional<std::string> rowid_;
     std::optional<SQLite::Statement> stillThere_;
     // One UPDATE for each list of fields an edit has written, in the order written.
     std::map<std::vector<std::string>, SQLite::Statement> updates_;
@@ -143,15 +155,25 @@ TableRecordset::Schema::Schema(SQLite::Database& database, std::string_view tabl
         throw DatabaseError(SQLITE_ERROR, "no such table: " + std::string(tableName));
     table_ = table.getColumn(0).getString();
 
-    SQLite::Statement columns(database, "SELECT name, type FROM pragma_table_info(?1)");
+    // Hidden and generated columns can be neither written nor sought, but their names still
+    // take the row id's.
+    std::set<std::string, NoCaseLess> columnNames;
+    std::vector<std::pair<std::string, std::string>> primaryKey; // name and declared type
+    SQLite::Statement columns(database,
+                              "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1)");
     columns.bind(1, table_);
     while (columns.executeStep()) {
         std::string name = columns.getColumn(0).getString();
-        columns_.try_emplace(
-            name, Column{name, ColumnType::fromDeclaration(columns.getColumn(1).getString())});
+        std::string type = columns.getColumn(1).getString();
+        columnNames.insert(name);
+        if (columns.getColumn(2).getInt() > 0)
+            primaryKey.emplace_back(name, type);
+        if (columns.getColumn(3).getInt() == 0)
+            columns_.try_emplace(name, Column{name, ColumnType::fromDeclaration(type)});
     }
 
-    SQLite::Statement indexes(database, "SELECT list.name, info.name, info.coll"
+    bool primaryKeyIndexed = false;
+    SQLite::Statement indexes(database, "SELECT list.name, info.name, info.coll, list.origin"
                                         " FROM pragma_index_list(?1) AS list,"
                                         "      pragma_index_xinfo(list.name) AS info"
                                         " WHERE info.seqno = 0");
@@ -161,17 +183,35 @@ TableRecordset::Schema::Schema(SQLite::Database& database, std::string_view tabl
                     indexes.getColumn(2).getString(), std::nullopt};
         if (!indexes.getColumn(1).isNull())
             index.keyField = indexes.getColumn(1).getString();
+        primaryKeyIndexed = primaryKeyIndexed || indexes.getColumn(3).getString() == "pk";
         std::string name = index.name;
         indexes_.try_emplace(std::move(name), std::move(index));
     }
+
+    // A declared column of one of these names is that column wherever the name stands; the
+    // first one left free names the row id, as SQLite resolves them.
+    for (const char* name : {"rowid", "oid", "_rowid_"}) {
+        if (!columnNames.contains(name)) {
+            rowid_ = name;
+            return;
+        }
+    }
+    // A lone primary key declared exactly INTEGER is the row id itself, unless SQLite keeps
+    // it in an index of its own: declared DESC on the column, or a WITHOUT ROWID table.
+    if (primaryKey.size() == 1 && !primaryKeyIndexed &&
+        NoCaseLess::equal(primaryKey.front().second, "INTEGER"))
+        rowid_ = sqlIdentifier(primaryKey.front().first);
 }
 
 SQLite::Statement& TableRecordset::Schema::seekStatement(Index& index)
 {
     if (!index.seek)
         // Compared as the index compares, so the index itself answers the seek.
-        index.seek.emplace(database_, "SELECT rowid FROM " + sqlIdentifier(table_) +
-                                          " INDEXED BY " + sqlIdentifier(index.name) + " WHERE " +
+        // A record found in a table that leaves the row id no name is still found, for the
+        // edit to refuse it.
+        index.seek.emplace(database_, "SELECT " + rowid_.value_or("NULL") + " FROM " +
+                                          sqlIdentifier(table_) + " INDEXED BY " +
+                                          sqlIdentifier(index.name) + " WHERE " +
                                           sqlIdentifier(index.keyField.value()) + " = ?1 COLLATE " +
                                           sqlIdentifier(index.keyCollation) + " LIMIT 1");
     return *index.seek;
@@ -180,8 +220,8 @@ SQLite::Statement& TableRecordset::Schema::seekStatement(Index& index)
 SQLite::Statement& TableRecordset::Schema::stillThereStatement()
 {
     if (!stillThere_)
-        stillThere_.emplace(database_,
-                            "SELECT 1 FROM " + sqlIdentifier(table_) + " WHERE rowid = ?1");
+        stillThere_.emplace(database_, "SELECT 1 FROM " + sqlIdentifier(table_) + " WHERE " +
+                                           rowid_.value() + " = ?1");
     return *stillThere_;
 }
 
@@ -193,7 +233,7 @@ TableRecordset::Schema::updateStatement(const std::vector<std::string>& fieldNam
         std::string sql = "UPDATE " + sqlIdentifier(table_) + " SET ";
         for (std::size_t i = 0; i < fieldNames.size(); ++i)
             sql += (i ? ", " : "") + sqlIdentifier(fieldNames[i]) + " = ?";
-        sql += " WHERE rowid = ?";
+        sql += " WHERE " + rowid_.value() + " = ?";
         found = updates_.try_emplace(fieldNames, database_, sql).first;
     }
     return found->second;
@@ -319,7 +359,7 @@ void TableRecordset::seek(std::string_view comparison, std::string_view keyValue
                             "seek on " + schema_->table() + " without a current index");
     // Leaving the record drops what was changed in it and not saved.
     abandonEdit();
-    currentRowid_.reset();
+    current_.reset();
     noMatch_ = true;
     translatingErrors([&] {
         // One read, so that the schema checked here is the one the seek runs under: a seek
@@ -335,8 +375,9 @@ void TableRecordset::seek(std::string_view comparison, std::string_view keyValue
         const StatementUse use(query);
         query.bind(1, std::string(keyValue));
         if (query.executeStep()) {
-            currentRowid_ = query.getColumn(0).getInt64();
-            currentRowidSchemaVersion_ = schema_->version();
+            current_ = CurrentRecord{std::nullopt, schema_->version()};
+            if (schema_->addressable())
+                current_->rowid = query.getColumn(0).getInt64();
             noMatch_ = false;
         }
     });
@@ -344,21 +385,26 @@ void TableRecordset::seek(std::string_view comparison, std::string_view keyValue
 
 void TableRecordset::edit()
 {
-    if (!currentRowid_)
+    if (!current_)
         throw DatabaseError(SQLITE_MISUSE,
                             "edit of " + schema_->table() + " without a current record");
     abandonEdit();
+    if (!current_->rowid)
+        throw DatabaseError(SQLITE_ERROR, schema_->table() +
+                                              " has columns named rowid, oid and _rowid_ and no"
+                                              " INTEGER PRIMARY KEY that is the row id: its records"
+                                              " cannot be told apart to be saved");
     translatingErrors([&] {
-        auto pending = std::make_unique<PendingEdit>(*transactions_, *currentRowid_);
+        auto pending = std::make_unique<PendingEdit>(*transactions_, *current_->rowid);
         // A schema changed since the seek may have moved the record to another rowid. While
         // the write lock is held no other program can change it, so the fields are checked
         // against a schema that stays current until the edit ends.
-        if (transactions_->schemaVersion() != currentRowidSchemaVersion_)
+        if (transactions_->schemaVersion() != current_->schemaVersion)
             throw DatabaseError(SQLITE_SCHEMA, "another program changed the table " +
                                                    schema_->table() + " since the seek");
         SQLite::Statement& stillThere = schema_->stillThereStatement();
         const StatementUse use(stillThere);
-        stillThere.bind(1, *currentRowid_);
+        stillThere.bind(1, *current_->rowid);
         if (!stillThere.executeStep())
             throw DatabaseError(SQLITE_ERROR, "the current record of " + schema_->table() +
                                                   " was deleted by another program");
@@ -389,7 +435,14 @@ void TableRecordset::update()
             for (const FieldValue& value : pending->values)
                 std::visit([&](const auto& v) { statement.bind(parameter++, v); }, value);
             statement.bind(parameter, pending->rowid);
-            statement.exec();
+            // SQLite counts only the rows this UPDATE itself changed, not those its triggers
+            // did. None means a trigger ignored it; more, that the record was not addressed by its
+            // row id alone.
+            const int changed = statement.exec();
+            if (changed != 1)
+                throw DatabaseError(SQLITE_ERROR, "the save of " + schema_->table() + " changed " +
+                                                      std::to_string(changed) +
+                                                      " records instead of one");
         }
         pending->transaction.commit();
     });

@@ -41,11 +41,15 @@ class TableRecordset
     void seek(std::string_view comparison, std::string_view keyValue);
     bool noMatch() const { return noMatch_; }
     // Begins an edit of the current record under the file's write lock. An edit still
-    // open from before is rolled back first.
+    // open from before is rolled back first. Records are addressed by their row id, so a
+    // table that names columns after all of rowid, oid and _rowid_ and has no INTEGER
+    // PRIMARY KEY cannot be edited.
     void edit();
     Field fields(std::string_view fieldName);
     // Writes the fields changed since edit() into the record and commits; on failure
-    // nothing is stored. The edit ends either way.
+    // nothing is stored. A save that changes other than exactly that one record (a trigger
+    // ignored it) is a failure. With no field written it commits and stores nothing. The
+    // edit ends either way.
     void update();
 
   private:
@@ -70,8 +74,11 @@ class TableRecordset
     std::unique_ptr<TransactionStatements> transactions_;
     std::unique_ptr<Schema> schema_;
     std::string index_;
-    std::optional<std::int64_t> currentRowid_;
-    int currentRowidSchemaVersion_ = 0; // the schema the seek found the record under
+    struct CurrentRecord {
+        std::optional<std::int64_t> rowid; // none when the table leaves the row id no name
+        int schemaVersion;                 // the schema the seek found the record under
+    };
+    std::optional<CurrentRecord> current_;
     bool noMatch_ = false;
     // Declared last so that its transaction rolls back before anything else goes.
     std::unique_ptr<PendingEdit> edit_;
