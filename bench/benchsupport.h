@@ -1,19 +1,13 @@
 #pragma once
 
-// What the benchmarks share: the game databases they run on (the sample, or the sample
-// grown to a million records in each of the two tables the packs edit) and the timing.
+// What the benchmarks share: a run on each game database (the sample, or the sample grown to
+// a million records in each of the two tables the packs edit) and the timing.
 #include <QString>
 
 #include <functional>
 
 namespace rescalo
 {
-
-inline constexpr int RecordsPerTable = 1'000'000;
-
-// The sample's schema and records, plus (when big) generated ones up to RecordsPerTable in
-// each of the two tables; the seven item keys stay unique.
-void createDatabase(const QString& path, bool big);
 
 // Lays out a game folder with the sample database, then one with the big database, makes
 // each the working folder in turn (the packs look for the database there) and calls measure

@@ -1,6 +1,6 @@
 #include "items/itemaction.h"
 #include "packs/packs.h"
-#include "tests/drop/packtesting.h"
+#include "tests/support/packtesting.h"
 #include "window/rescalo.h"
 
 #include <QFile>

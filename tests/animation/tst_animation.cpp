@@ -2,7 +2,7 @@
 // drop, after the activation, and for a tick that waits while the drop's sound starts.
 #include "assets/resources.h"
 #include "sound/soundmodule.h"
-#include "tests/drop/packtesting.h"
+#include "tests/support/packtesting.h"
 
 #include <QSignalSpy>
 #include <QTest>

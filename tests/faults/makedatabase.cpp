@@ -1,7 +1,7 @@
 // Writes a game database for the fault tests: the sample, or with --big the sample grown to
 // a million records in each of the two tables that the packs edit.
 // Usage: make_database PATH [--big]
-#include "bench/benchsupport.h"
+#include "tests/support/gamefolder.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     try {
-        rescalo::createDatabase(QString::fromLocal8Bit(argv[1]), big);
+        rescalo::testing::createGameDatabase(QString::fromLocal8Bit(argv[1]), big);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_database: %s\n", error.what());
         return 1;

@@ -1,6 +1,6 @@
 #include "items/datacontrol.h"
 #include "packs/packs.h"
-#include "sampledatabase.h"
+#include "tests/support/gamefolder.h"
 
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
@@ -13,6 +13,7 @@
 #include <optional>
 
 using namespace rescalo;
+using namespace rescalo::testing;
 
 namespace
 {
@@ -152,12 +153,13 @@ class TestDataControl : public QObject
     void schemaChangedAfterBind();
 
   private:
-    std::optional<SampleDatabase> sample_;
+    std::optional<GameFolder> sample_;
 };
 
 void TestDataControl::init()
 {
     sample_.emplace();
+    sample_->createSampleDatabase();
 }
 
 void TestDataControl::cleanup()
@@ -314,7 +316,7 @@ void TestDataControl::failureLeavesFileUntouched()
     case FileState::Sample:
         break;
     case FileState::Missing:
-        QVERIFY(QFile::remove(sample_->filePath()));
+        QVERIFY(QFile::remove(sample_->databasePath()));
         break;
     case FileState::RandomBytes: {
         QByteArray noise(8192, '\0');
@@ -339,14 +341,14 @@ void TestDataControl::failureLeavesFileUntouched()
         QCOMPARE(control.hasRecordset(), failingStep != Step::Bind);
         // Whatever failed, no transaction is left open while the file stays bound.
         if (fileState == FileState::Sample)
-            QVERIFY(writeLockIsFree(sample_->filePath()));
+            QVERIFY(writeLockIsFree(sample_->databasePath()));
     }
 
     QVERIFY(!failures.isEmpty());
     QCOMPARE(failures.first().first, failingStep);
     QCOMPARE(failures.first().second, code);
     if (fileState == FileState::Missing)
-        QVERIFY(!QFile::exists(sample_->filePath()));
+        QVERIFY(!QFile::exists(sample_->databasePath()));
     else
         QCOMPARE(sample_->fileBytes(), before);
 }
@@ -380,7 +382,7 @@ void TestDataControl::lockedRecordFailsEditUntilReleased()
         return SQLITE_OK;
     };
     {
-        const LockHolder otherProgram(sample_->filePath(), sqlInsideLock);
+        const LockHolder otherProgram(sample_->databasePath(), sqlInsideLock);
         recordset.setIndex("IndProf");
         recordset.seek("=", "Piloto");
         QVERIFY(!recordset.noMatch());
@@ -480,7 +482,7 @@ void TestDataControl::abandonedEditIsRolledBack()
         recordset.seek("=", "Eng. Sistemas");
         QVERIFY_THROWS_EXCEPTION(DatabaseError, control->updateRecord());
     }
-    QVERIFY(writeLockIsFree(sample_->filePath()));
+    QVERIFY(writeLockIsFree(sample_->databasePath()));
     control.reset();
     QCOMPARE(sample_->fileBytes(), before);
 }
@@ -558,7 +560,7 @@ void TestDataControl::schemaChangedAfterBind()
     const Failures failures = runSteps(control, index, "=", "SV2", writes,
                                        changeAfterSeek ? changeSchema : std::function<void()>());
     QCOMPARE(failures.isEmpty() ? Step::None : failures.first().first, failingStep);
-    QVERIFY(writeLockIsFree(sample_->filePath()));
+    QVERIFY(writeLockIsFree(sample_->databasePath()));
     control.close();
 
     const QString record =

@@ -2,7 +2,7 @@
 // returns. It ends the process, so it runs in a child copy of this test program.
 #include "childrun.h"
 #include "sound/soundmodule.h"
-#include "tests/drop/packtesting.h"
+#include "tests/support/packtesting.h"
 #include "window/endprogram.h"
 
 #include <QTest>

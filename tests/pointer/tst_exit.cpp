@@ -3,7 +3,7 @@
 // with a status of its own, and the parent checks the child's output and database.
 #include "childrun.h"
 #include "sound/soundmodule.h"
-#include "tests/drop/packtesting.h"
+#include "tests/support/packtesting.h"
 #include "window/endprogram.h"
 
 #include <QFile>

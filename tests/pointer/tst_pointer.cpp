@@ -1,6 +1,6 @@
 // Hover colours of the two commands and the drag hint, driven by pointer moves on the shown
 // window as the windowing system would report them.
-#include "tests/drop/packtesting.h"
+#include "tests/support/packtesting.h"
 
 #include <QTest>
 

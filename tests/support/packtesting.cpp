@@ -1,16 +1,11 @@
-#include "tests/drop/packtesting.h"
+#include "tests/support/packtesting.h"
 
 #include "assets/resources.h"
 #include "packs/packs.h"
 #include "sound/soundplay.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QTest>
-
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 
 namespace rescalo
 {
@@ -55,70 +50,6 @@ std::vector<int> soundsPlayed()
 void forgetSounds()
 {
     soundRequests.clear();
-}
-
-GameFolder::GameFolder() : previous_(QDir::currentPath())
-{
-    if (!dir_.isValid() || !QDir::setCurrent(dir_.path()))
-        qFatal("cannot make a temporary game folder");
-}
-
-GameFolder::~GameFolder()
-{
-    QDir::setCurrent(previous_);
-}
-
-QString GameFolder::databasePath()
-{
-    return QDir::current().filePath(QStringLiteral("tavrel9.qdb"));
-}
-
-void GameFolder::createSampleDatabase(const QString& sql)
-{
-    QFile sample(QStringLiteral(RESCALO_SOURCE_DIR "/items/tavrel9.sql"));
-    if (!sample.open(QIODevice::ReadOnly))
-        qFatal("the sample database is missing");
-    SQLite::Database db(databasePath().toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db.exec(sample.readAll().toStdString());
-    if (!sql.isEmpty())
-        db.exec(sql.toStdString());
-}
-
-DatabaseDump dumpDatabase()
-{
-    DatabaseDump dump;
-    SQLite::Database db(GameFolder::databasePath().toStdString(), SQLite::OPEN_READONLY);
-    SQLite::Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
-    while (tables.executeStep()) {
-        const std::string table = tables.getColumn(0).getString();
-        SQLite::Statement columns(db, "SELECT * FROM \"" + table + "\"");
-        std::string select = "SELECT rowid";
-        for (int i = 0; i < columns.getColumnCount(); ++i)
-            select += std::string(", quote(\"") + columns.getColumnName(i) + "\")";
-        SQLite::Statement rows(db, select + " FROM \"" + table + "\"");
-        while (rows.executeStep()) {
-            QMap<QString, QString> fields;
-            for (int i = 0; i < columns.getColumnCount(); ++i)
-                fields[QString::fromUtf8(columns.getColumnName(i))] =
-                    QString::fromStdString(rows.getColumn(i + 1).getString());
-            dump[QStringLiteral("%1#%2")
-                     .arg(QString::fromStdString(table))
-                     .arg(rows.getColumn(0).getInt64())] = fields;
-        }
-    }
-    return dump;
-}
-
-QStringList dumpLines(const DatabaseDump& dump)
-{
-    QStringList lines;
-    for (auto record = dump.begin(); record != dump.end(); ++record) {
-        QStringList fields;
-        for (auto field = record->begin(); field != record->end(); ++field)
-            fields << field.key() + QLatin1Char('=') + field.value();
-        lines << record.key() + QLatin1Char(' ') + fields.join(QLatin1Char(' '));
-    }
-    return lines;
 }
 
 std::unique_ptr<Rescalo> showWindow(int packNumber)

@@ -1,15 +1,13 @@
 #pragma once
 
-// What the drop and activation tests share: a recording stand-in for the audio backend, a
-// game folder holding a fresh copy of the sample database, a shown window, and the pointer
-// gestures a player makes on it.
+// What the window tests share: a recording stand-in for the audio backend, a shown window,
+// and the pointer gestures a player makes on it. The game folder comes with it.
+#include "tests/support/gamefolder.h"
 #include "window/rescalo.h"
 
 #include <QByteArray>
-#include <QMap>
 #include <QPoint>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <functional>
@@ -32,30 +30,6 @@ extern std::function<void(const SoundRequest&)> onSoundRequest;
 // of the program, unchanged.
 std::vector<int> soundsPlayed();
 void forgetSounds();
-
-// A temporary folder made the working folder for as long as it lives.
-class GameFolder
-{
-  public:
-    GameFolder();
-    ~GameFolder();
-    GameFolder(const GameFolder&) = delete;
-    GameFolder& operator=(const GameFolder&) = delete;
-
-    // The path of the game's database in this folder.
-    static QString databasePath();
-    // Creates the database from the sample, then runs sql on it (empty: nothing more).
-    void createSampleDatabase(const QString& sql = {});
-
-  private:
-    QString previous_;
-    QTemporaryDir dir_;
-};
-
-// Every record of every table of the database file: "Table#rowid" -> field -> quote(value).
-using DatabaseDump = QMap<QString, QMap<QString, QString>>;
-DatabaseDump dumpDatabase();
-QStringList dumpLines(const DatabaseDump& dump);
 
 // A window of pack n, shown and exposed, its animation timer stopped so that nothing but
 // the test moves frameIndex.
