@@ -1,35 +1,40 @@
 #pragma once
 
+// The seven pack definitions side by side, for the tests, the tools and the benchmarks. No
+// program includes this file: each compiles only the header of its own row.
 #include "packs/packdefinition.h"
+#include "packs/rescalo1.h"
+#include "packs/rescalo2.h"
+#include "packs/rescalo3.h"
+#include "packs/rescalo4.h"
+#include "packs/rescalo5.h"
+#include "packs/rescalo6.h"
+#include "packs/rescalo7.h"
 
 #include <array>
+#include <functional>
 
 namespace rescalo
 {
 
-inline constexpr std::array<PackDefinition, 7> packDefinitions{{
-    {1, "Pacote2", OficinaItem, "Este Item Repara o CPU2", "CPU2", "CPU2 Reparado.",
-     "O CPU2 não se encontra em condições de reparação.", 360, "rescalo1", 3},
-    {2, "Pacote1", HospitalItem, "Este Item Restabelece o Piloto: Saúde", "Piloto",
-     "Piloto Restabelecido.", "Não existe Piloto a bordo.", 240, "rescalo2", 6},
-    {3, "Pacote2", OficinaItem, "Este Item Repara o CPU1", "CPU1", "CPU1 Reparado.",
-     "O CPU1 não se encontra em condições de reparação.", 240, "rescalo3", 7},
-    {4, "Pacote3", ArtefactoItem, "Este Item Repara o SV1", "SV1", "SV1 Reparado.",
-     "O SV1 não se encontra em condições de reparação.", 240, "rescalo4", 9},
-    {5, "Pacote3", ArtefactoItem, "Este Item Repara o SV2", "SV2", "SV2 Reparado.",
-     "O SV2 não se encontra em condições de reparação.", 360, "rescalo5", 9},
-    {6, "Pacote3", ArtefactoItem, "Este Item Repara o IA", "IA", "IA Reparado.",
-     "O IA não se encontra em condições de reparação.", 360, "rescalo6", 12},
-    {7, "Pacote1", HospitalItem, "Este Item Restabelece o Engenheiro Sistemas: Saúde",
-     "Eng. Sistemas", "Eng. Sistemas Restabelecido.", "Não existe Eng. Sistemas a bordo.", 360,
-     "rescalo7", 16},
+// References, not copies: what is checked and tested here is the very row a program uses.
+inline constexpr std::array<std::reference_wrapper<const PackDefinition>, 7> packDefinitions{{
+    packs::rescalo1,
+    packs::rescalo2,
+    packs::rescalo3,
+    packs::rescalo4,
+    packs::rescalo5,
+    packs::rescalo6,
+    packs::rescalo7,
 }};
 
+// The checks below run wherever this header is compiled. The version block tool includes it,
+// and every program's build runs that tool, so no program is built from rows that fail them.
 namespace detail
 {
 constexpr bool kindsAgreeWithTags()
 {
-    for (const auto& pack : packDefinitions)
+    for (const PackDefinition& pack : packDefinitions)
         if (pack.kind == NoItem || pack.kind != kindOfTag(pack.packTag))
             return false;
     return true;
@@ -39,15 +44,15 @@ constexpr bool numbersAndNamesDiffer()
 {
     for (std::size_t i = 0; i < packDefinitions.size(); ++i)
         for (std::size_t j = i + 1; j < packDefinitions.size(); ++j)
-            if (packDefinitions[i].packNumber == packDefinitions[j].packNumber ||
-                packDefinitions[i].programName == packDefinitions[j].programName)
+            if (packDefinitions[i].get().packNumber == packDefinitions[j].get().packNumber ||
+                packDefinitions[i].get().programName == packDefinitions[j].get().programName)
                 return false;
     return true;
 }
 
 constexpr bool numbersInRange()
 {
-    for (const auto& pack : packDefinitions)
+    for (const PackDefinition& pack : packDefinitions)
         if (pack.packNumber < 1 || pack.packNumber > 9 || pack.versionRevision > 9999)
             return false;
     return true;
@@ -58,7 +63,7 @@ static_assert(detail::kindsAgreeWithTags(), "a pack's kind must be the one its t
 static_assert(detail::numbersAndNamesDiffer(), "pack numbers and program names must differ");
 static_assert(detail::numbersInRange(), "pack numbers are one digit, revisions four");
 
-// The row of pack number n (1 to 7), for the program that is built with it.
+// The row of pack number n (1 to 7).
 constexpr const PackDefinition& packNumbered(int n)
 {
     return packDefinitions.at(static_cast<std::size_t>(n - 1));

@@ -1,6 +1,6 @@
-#include "packs/packs.h"
+#include "packs/rescalo1.h"
 
 const rescalo::PackDefinition& rescalo::builtPack()
 {
-    return packNumbered(1);
+    return packs::rescalo1;
 }

@@ -1,6 +1,6 @@
-#include "packs/packs.h"
+#include "packs/rescalo2.h"
 
 const rescalo::PackDefinition& rescalo::builtPack()
 {
-    return packNumbered(2);
+    return packs::rescalo2;
 }

@@ -1,6 +1,6 @@
-#include "packs/packs.h"
+#include "packs/rescalo3.h"
 
 const rescalo::PackDefinition& rescalo::builtPack()
 {
-    return packNumbered(3);
+    return packs::rescalo3;
 }

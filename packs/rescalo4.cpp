@@ -1,6 +1,6 @@
-#include "packs/packs.h"
+#include "packs/rescalo4.h"
 
 const rescalo::PackDefinition& rescalo::builtPack()
 {
-    return packNumbered(4);
+    return packs::rescalo4;
 }

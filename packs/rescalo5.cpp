@@ -1,6 +1,6 @@
-#include "packs/packs.h"
+#include "packs/rescalo5.h"
 
 const rescalo::PackDefinition& rescalo::builtPack()
 {
-    return packNumbered(5);
+    return packs::rescalo5;
 }

@@ -1,6 +1,6 @@
-#include "packs/packs.h"
+#include "packs/rescalo6.h"
 
 const rescalo::PackDefinition& rescalo::builtPack()
 {
-    return packNumbered(6);
+    return packs::rescalo6;
 }

@@ -1,6 +1,6 @@
-#include "packs/packs.h"
+#include "packs/rescalo7.h"
 
 const rescalo::PackDefinition& rescalo::builtPack()
 {
-    return packNumbered(7);
+    return packs::rescalo7;
 }
