@@ -1,29 +1,16 @@
 #include "window/imagebox.h"
 
-#include <QPainter>
-
 namespace rescalo
 {
 
-ImageBox::ImageBox(QWidget* parent) : Control(parent)
+ImageBox::ImageBox(QWidget* parent) : PictureControl(parent, 0)
 {
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void ImageBox::setPicture(const QImage& picture)
+QSize ImageBox::sizeFor(const QImage& picture) const
 {
-    picture_ = picture;
-    if (!picture.isNull())
-        resize(picture.size());
-    update();
-}
-
-void ImageBox::paintEvent(QPaintEvent*)
-{
-    if (picture_.isNull())
-        return;
-    QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    return picture.isNull() ? size() : PictureControl::sizeFor(picture);
 }
 
 } // namespace rescalo

@@ -1,27 +1,19 @@
 #pragma once
 
-#include "window/control.h"
-
-#include <QImage>
+#include "window/picturecontrol.h"
 
 namespace rescalo
 {
 
 // A borderless picture holder. Given a picture it takes the picture's size, unstretched;
 // empty, it keeps its size and draws nothing, yet still takes the pointer and drops.
-class ImageBox : public Control
+class ImageBox : public PictureControl
 {
   public:
     explicit ImageBox(QWidget* parent);
 
-    const QImage& Picture() const { return picture_; }
-    void setPicture(const QImage& picture);
-
   protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    QImage picture_;
+    QSize sizeFor(const QImage& picture) const override;
 };
 
 } // namespace rescalo
