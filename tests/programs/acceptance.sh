@@ -7,6 +7,8 @@
 # drop and after "ACTIVAR"; "SAIR" cuts its click off as the program ends, so that one is
 # only reported) and the exit status. Then one pack in a folder without the game's database:
 # it runs through the same use and touches no file.
+# Usage: acceptance.sh BINARY_DIR SOURCE_DIR [N... | elsewhere]: those packs in the game's
+# folder, or the pack outside it; all of them when none is named.
 source "$(dirname "$0")/common.sh" "$@"
 start_display
 
@@ -108,11 +110,6 @@ for cell in $(seq 0 8); do
         -crop "178x140+$((cell % 3 * 194 + 16))+$((cell / 3 * 140))" +repage "$work/cell$cell.png"
 done
 
-# differing_pixels A B: how many pixels differ between two images of one size.
-differing_pixels() {
-    compare -metric AE "$1" "$2" null: 2>&1 >/dev/null || true
-}
-
 # cell_shown SHOT: the strip cell that Picture1 shows in a window shot, or "none".
 cell_shown() {
     convert "$1" -crop "$picture1_visible" +repage "$work/picture1.png"
@@ -165,7 +162,8 @@ use_pack() {
 
     # Hovering the pack puts its hint on the status line.
     xdotool mousemove --window "$PACK_WID" "${pack_at[@]}"
-    sleep 0.3
+    wait_until 5000 "$name, hovering the pack: the status line did not change" \
+        area_changed "$shots/start.png" "$label4_area"
     window_shot "$shots/hover.png"
     expect_status_change "$name, hovering the pack" "$shots/start.png" "$shots/hover.png"
 
@@ -175,17 +173,18 @@ use_pack() {
     drag_pack_onto_target
     drag_to=$(now_ns)
 
-    # Two shots a tick apart: the animation shows strip cells where Picture1 lies, moves there
-    # and nowhere else, and the item's category caption alone is blue.
+    # Two shots at least a tick apart: the animation shows strip cells where Picture1 lies,
+    # moves there and nowhere else, and the item's category caption alone is blue.
     local first second attempt
-    for attempt in 1 2 3; do
+    for attempt in $(seq 8); do
         window_shot "$shots/dropped-a.png"
         sleep 0.35
         window_shot "$shots/dropped-b.png"
         first=$(cell_shown "$shots/dropped-a.png")
         second=$(cell_shown "$shots/dropped-b.png")
-        # A shot taken while the window repaints can catch half a frame: take the pair again.
-        [[ $first != none && $second != none ]] && break
+        # A shot taken while the window repaints can catch half a frame, and on a busy
+        # machine a tick can come late or the shots nine ticks apart: take the pair again.
+        [[ $first != none && $second != none && $first != "$second" ]] && break
     done
     [[ $first != none ]] || fail "$name: after the drop Picture1 shows no cell of the strip"
     [[ $second != none ]] || fail "$name: a tick later Picture1 shows no cell of the strip"
@@ -208,7 +207,8 @@ use_pack() {
 
     if [[ $sound == on ]]; then
         expect_silence "$name before the drop" "$quiet_from" "$drag_from"
-        expect_sound "$name after the drop" "$drag_from" "$drag_to"
+        # The drop has landed by drag_to, so its sound has begun.
+        expect_sound "$name after the drop" "$drag_from" $((drag_to + 300000000))
         expect_new_stream "$name, the drop" "$opened_before"
     fi
 
@@ -250,7 +250,8 @@ use_pack() {
 # --- The seven packs in the game's folder --------------------------------------------------
 
 passed=0
-for n in 1 2 3 4 5 6 7; do
+for n in "${test_packs[@]}"; do
+    [[ $n == elsewhere ]] && continue
     dir=$(new_game_folder "game$n" with-db)
     cp "$dir/tavrel9.qdb" "$work/before$n.qdb"
     before=$(dump_database "$dir")
@@ -269,15 +270,17 @@ done
 
 # --- A pack started outside the game's folder ----------------------------------------------
 
-dir=$(new_game_folder elsewhere)
-echo "not the game's folder" >"$dir/notes.txt"
-before=$(folder_listing "$dir")
-use_pack 5 "$dir"
-[[ ! -e $dir/tavrel9.qdb ]] || fail "rescalo5 created tavrel9.qdb outside the game's folder"
-[[ $(folder_listing "$dir") == "$before" ]] || fail "rescalo5 touched the folder it ran in:" \
-    "$(diff <(echo "$before") <(folder_listing "$dir") || true)"
-echo "rescalo5 without a database: ran through and touched no file"
-passed=$((passed + 1))
+if [[ $# == 2 || " ${test_packs[*]} " == *" elsewhere "* ]]; then
+    dir=$(new_game_folder elsewhere)
+    echo "not the game's folder" >"$dir/notes.txt"
+    before=$(folder_listing "$dir")
+    use_pack 5 "$dir"
+    [[ ! -e $dir/tavrel9.qdb ]] || fail "rescalo5 created tavrel9.qdb outside the game's folder"
+    [[ $(folder_listing "$dir") == "$before" ]] || fail "rescalo5 touched the folder it ran in:" \
+        "$(diff <(echo "$before") <(folder_listing "$dir") || true)"
+    echo "rescalo5 without a database: ran through and touched no file"
+    passed=$((passed + 1))
+fi
 
 if [[ $sound == on ]]; then
     echo "$passed passed, 0 failed"

@@ -1,9 +1,13 @@
 # Shared by the whole-program tests: a private X display, a fresh game folder, a running pack.
-# Usage: source common.sh BINARY_DIR SOURCE_DIR
+# Usage: source common.sh BINARY_DIR SOURCE_DIR [PACK...]
+# The packs named (all seven when none is) are those the test goes through, so that ctest
+# can run one test a pack side by side.
 set -euo pipefail
 
 bin_dir=$1
 src_dir=$2
+test_packs=("${@:3}")
+((${#test_packs[@]})) || test_packs=(1 2 3 4 5 6 7)
 work=$(mktemp -d)
 pids=()
 
@@ -57,7 +61,20 @@ start_pack() {
         sleep 0.1
     done
     [[ -n $PACK_WID ]] || fail "rescalo$n showed no window"
-    sleep 0.3 # let the first paint land
+    # The first paint has landed once "SAIR" shows in more than one colour.
+    wait_until 10000 "rescalo$n painted no window" area_colours_above "$sair_area" 1
+}
+
+# wait_until LIMIT_MS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds; fails with
+# WHAT if it has not within LIMIT_MS.
+wait_until() {
+    local limit=$1 what=$2 start
+    shift 2
+    start=$(date +%s%3N)
+    until "$@"; do
+        (($(date +%s%3N) - start < limit)) || fail "$what (waited $limit ms)"
+        sleep 0.05
+    done
 }
 
 # screenshot FILE: the whole screen as PNG.
@@ -65,12 +82,43 @@ screenshot() {
     import -silent -window root "$1"
 }
 
-# drag_pack_onto_target: drags Pack1 of the running pack onto Pack2 and lets the drop land.
+# Places on the window, in pixels of its client area: the commands' rectangles.
+sair_area=72x15+404+319
+activar_area=155x15+307+183
+
+# drag_pack_onto_target: drags Pack1 of the running pack onto Pack2 and waits until the drop
+# has landed, which shows "ACTIVAR" where the window was bare.
 drag_pack_onto_target() {
+    window_shot "$work/before-drop.png"
     xdotool mousemove --window "$PACK_WID" 89 188 sleep 0.1 mousedown 1 sleep 0.1 \
         mousemove --window "$PACK_WID" 70 60 sleep 0.1 \
         mousemove --window "$PACK_WID" 86 73 sleep 0.1 mouseup 1
-    sleep 0.5
+    wait_until 10000 "the drop showed no ACTIVAR" \
+        area_changed "$work/before-drop.png" "$activar_area"
+}
+
+# activate_pack DIR: a click on "ACTIVAR" of the running pack, then waits until the database
+# of DIR has changed.
+activate_pack() {
+    local before
+    before=$(dump_database "$1")
+    click_at 384 190
+    wait_until 10000 "the activation changed no record" database_differs "$1" "$before"
+}
+
+# database_differs DIR DUMP: whether the database of DIR is no longer DUMP.
+database_differs() {
+    [[ $(dump_database "$1") != "$2" ]]
+}
+
+# end_pack_by sair|closed: ends the running pack by a click on "SAIR" or by its window's
+# close button.
+end_pack_by() {
+    if [[ $1 == closed ]]; then
+        "$bin_dir/tests/programs/closewindow" "$PACK_WID"
+    else
+        click_at 440 326
+    fi
 }
 
 # click_at X Y: a click at that place of the running pack's window.
@@ -145,6 +193,27 @@ window_shot() {
     w=$(sed -n 's/.*Width: *//p' <<<"$info")
     h=$(sed -n 's/.*Height: *//p' <<<"$info")
     import -silent -window root -crop "${w}x${h}+${x}+${y}" +repage "$1"
+}
+
+# differing_pixels A B: how many pixels differ between two images of one size.
+differing_pixels() {
+    compare -metric AE "$1" "$2" null: 2>&1 >/dev/null || true
+}
+
+# area_changed SHOT AREA: whether the running pack's window now differs from SHOT inside AREA
+# (WxH+X+Y).
+area_changed() {
+    window_shot "$work/now.png"
+    convert "$1" -crop "$2" +repage "$work/area-then.png"
+    convert "$work/now.png" -crop "$2" +repage "$work/area-now.png"
+    [[ $(differing_pixels "$work/area-then.png" "$work/area-now.png") != 0 ]]
+}
+
+# area_colours_above AREA N: whether the running pack's window shows more than N colours
+# inside AREA.
+area_colours_above() {
+    window_shot "$work/now.png"
+    (($(convert "$work/now.png" -crop "$1" +repage -format %k info:) > $2))
 }
 
 # folder_listing FOLDER: the folder's own entry and every entry inside it, with sizes,
