@@ -8,11 +8,22 @@ namespace rescalo
 {
 
 DataControl::DataControl(std::string name, std::string recordSource)
-    : name_(std::move(name)), recordSource_(std::move(recordSource))
+    : next_(first_), name_(std::move(name)), recordSource_(std::move(recordSource))
 {
+    if (next_ != nullptr)
+        next_->previous_ = this;
+    first_ = this;
 }
 
-DataControl::~DataControl() = default;
+DataControl::~DataControl()
+{
+    if (previous_ != nullptr)
+        previous_->next_ = next_;
+    else
+        first_ = next_;
+    if (next_ != nullptr)
+        next_->previous_ = previous_;
+}
 
 void DataControl::bind()
 {
@@ -38,10 +49,16 @@ void DataControl::updateRecord()
     recordset().update();
 }
 
-void DataControl::close()
+void DataControl::close() noexcept
 {
     recordset_.reset();
     bindError_.reset();
+}
+
+void DataControl::closeAll() noexcept
+{
+    for (DataControl* control = first_; control != nullptr; control = control->next_)
+        control->close();
 }
 
 } // namespace rescalo

@@ -46,9 +46,22 @@ class DataControl
     // Saves the record being edited and commits it.
     void updateRecord();
     // Drops the recordset and closes the file (any open edit is rolled back).
-    void close();
+    void close() noexcept;
+
+    // Closes every data control that exists. For the end of the program, which leaves
+    // without running destructors: only a closed connection lets SQLite fold a WAL journal
+    // back into the file and remove the -wal and -shm files beside it.
+    static void closeAll() noexcept;
 
   private:
+    // Every control links itself into this list while it exists (all live on the window's
+    // thread), so that the end of the program, which takes no arguments and which tests
+    // replace at link time, reaches the window's control without being handed it. A plain
+    // pointer chain: it needs no destructor of its own, so none can run late at the end.
+    static inline DataControl* first_ = nullptr;
+    DataControl* previous_ = nullptr;
+    DataControl* next_ = nullptr;
+
     std::string name_;
     std::string recordSource_;
     std::string databaseName_ = DatabaseFileName;
