@@ -1,66 +1,119 @@
 #include "packs/packs.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace rescalo;
+
+namespace
+{
+
+// The seven rows as players read them, written out here rather than taken from the packs, so
+// that a changed letter or accent in a pack fails.
+struct Row {
+    int number;
+    const char* programName;
+    const char* tag;
+    int kind;
+    const char* description;
+    const char* itemKey;
+    const char* successText;
+    const char* notFoundText;
+    int label5Left;
+    int revision;
+    const char* numero;
+    const char* fileVersion;
+    const char* originalFilename;
+};
+
+const Row rows[] = {
+    {1, "rescalo1", "Pacote2", 2, "Este Item Repara o CPU2", "CPU2", "CPU2 Reparado.",
+     "O CPU2 não se encontra em condições de reparação.", 360, 3, "Nº1", "1.00.0003",
+     "rescalo1.Exe"},
+    {2, "rescalo2", "Pacote1", 1, "Este Item Restabelece o Piloto: Saúde", "Piloto",
+     "Piloto Restabelecido.", "Não existe Piloto a bordo.", 240, 6, "Nº2", "1.00.0006",
+     "rescalo2.Exe"},
+    {3, "rescalo3", "Pacote2", 2, "Este Item Repara o CPU1", "CPU1", "CPU1 Reparado.",
+     "O CPU1 não se encontra em condições de reparação.", 240, 7, "Nº3", "1.00.0007",
+     "rescalo3.Exe"},
+    {4, "rescalo4", "Pacote3", 3, "Este Item Repara o SV1", "SV1", "SV1 Reparado.",
+     "O SV1 não se encontra em condições de reparação.", 240, 9, "Nº4", "1.00.0009",
+     "rescalo4.Exe"},
+    {5, "rescalo5", "Pacote3", 3, "Este Item Repara o SV2", "SV2", "SV2 Reparado.",
+     "O SV2 não se encontra em condições de reparação.", 360, 9, "Nº5", "1.00.0009",
+     "rescalo5.Exe"},
+    {6, "rescalo6", "Pacote3", 3, "Este Item Repara o IA", "IA", "IA Reparado.",
+     "O IA não se encontra em condições de reparação.", 360, 12, "Nº6", "1.00.0012",
+     "rescalo6.Exe"},
+    {7, "rescalo7", "Pacote1", 1, "Este Item Restabelece o Engenheiro Sistemas: Saúde",
+     "Eng. Sistemas", "Eng. Sistemas Restabelecido.", "Não existe Eng. Sistemas a bordo.", 360, 16,
+     "Nº7", "1.00.0016", "rescalo7.Exe"},
+};
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+void addRowNumbers()
+{
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        QTest::newRow(rows[i].programName) << int(i);
+}
+
+} // namespace
 
 class TestPacks : public QObject
 {
     Q_OBJECT
   private slots:
-    void derivedTexts_data();
-    void derivedTexts();
-    void rowsHoldTheirTextsWhole();
+    void rowsAsWritten_data() { addRowNumbers(); }
+    void rowsAsWritten();
+    void programFileHoldsOnlyItsOwnPack_data() { addRowNumbers(); }
+    void programFileHoldsOnlyItsOwnPack();
     void tagSelectsKindExactly_data();
     void tagSelectsKindExactly();
 };
 
-void TestPacks::derivedTexts_data()
+void TestPacks::rowsAsWritten()
 {
-    QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("numero");
-    QTest::addColumn<QString>("fileVersion");
-    QTest::addColumn<QString>("originalFilename");
-    QTest::newRow("rescalo1") << 1 << u"N\u00BA1"_qs << "1.00.0003"
-                              << "rescalo1.Exe";
-    QTest::newRow("rescalo2") << 2 << u"N\u00BA2"_qs << "1.00.0006"
-                              << "rescalo2.Exe";
-    QTest::newRow("rescalo4") << 4 << u"N\u00BA4"_qs << "1.00.0009"
-                              << "rescalo4.Exe";
-    QTest::newRow("rescalo5") << 5 << u"N\u00BA5"_qs << "1.00.0009"
-                              << "rescalo5.Exe";
-    QTest::newRow("rescalo6") << 6 << u"N\u00BA6"_qs << "1.00.0012"
-                              << "rescalo6.Exe";
-    QTest::newRow("rescalo7") << 7 << u"N\u00BA7"_qs << "1.00.0016"
-                              << "rescalo7.Exe";
-}
+    QFETCH(int, row);
+    const Row& expected = rows[row];
+    const PackDefinition& pack = packNumbered(expected.number);
+    QCOMPARE(pack.packNumber, expected.number);
+    QCOMPARE(text(pack.programName), expected.programName);
+    QCOMPARE(text(pack.packTag), expected.tag);
+    QCOMPARE(int(pack.kind), expected.kind);
+    QCOMPARE(text(pack.description), expected.description);
+    QCOMPARE(text(pack.itemKey), expected.itemKey);
+    QCOMPARE(text(pack.successText), expected.successText);
+    QCOMPARE(text(pack.notFoundText), expected.notFoundText);
+    QCOMPARE(pack.label5Left, expected.label5Left);
+    QCOMPARE(int(pack.versionRevision), expected.revision);
 
-void TestPacks::derivedTexts()
-{
-    QFETCH(int, number);
-    QFETCH(QString, numero);
-    QFETCH(QString, fileVersion);
-    QFETCH(QString, originalFilename);
-    const PackDefinition& pack = packNumbered(number);
     const QString caption = QString::fromStdString(numeroCaption(pack));
-    QCOMPARE(caption, numero);
+    QCOMPARE(caption, expected.numero);
     QVERIFY(!caption.contains(QChar(0x00B0))); // a degree sign would be another text
-    QCOMPARE(QString::fromStdString(fileVersionText(pack)), fileVersion);
-    QCOMPARE(QString::fromStdString(rescalo::originalFilename(pack)), originalFilename);
+    QCOMPARE(QString::fromStdString(fileVersionText(pack)), expected.fileVersion);
+    QCOMPARE(QString::fromStdString(rescalo::originalFilename(pack)), expected.originalFilename);
 }
 
-// The accented texts must survive as UTF-8, and the rescalo7 key differs from its description.
-void TestPacks::rowsHoldTheirTextsWhole()
+// A program knows its own item and none of the others': their texts are nowhere in its file.
+void TestPacks::programFileHoldsOnlyItsOwnPack()
 {
-    const auto text = [](std::string_view s) {
-        return QString::fromUtf8(s.data(), qsizetype(s.size()));
-    };
-    QCOMPARE(text(packNumbered(2).description), u"Este Item Restabelece o Piloto: Sa\u00FAde"_qs);
-    QCOMPARE(text(packNumbered(1).notFoundText),
-             u"O CPU2 n\u00E3o se encontra em condi\u00E7\u00F5es de repara\u00E7\u00E3o."_qs);
-    QCOMPARE(text(packNumbered(7).itemKey), u"Eng. Sistemas"_qs);
-    QCOMPARE(text(packNumbered(7).notFoundText), u"N\u00E3o existe Eng. Sistemas a bordo."_qs);
-    QVERIFY(text(packNumbered(7).description).contains(u"Engenheiro Sistemas"_qs));
+    QFETCH(int, row);
+    const Row& program = rows[row];
+    QFile file(QStringLiteral(RESCALO_BINARY_DIR "/%1").arg(program.programName));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QByteArray bytes = file.readAll();
+    for (const Row& other : rows) {
+        const bool own = other.number == program.number;
+        for (const char* shown : {other.description, other.successText, other.notFoundText})
+            QVERIFY2(bytes.contains(shown) == own,
+                     qPrintable(QStringLiteral("%1 %2 \"%3\"")
+                                    .arg(own ? "lacks" : "holds", other.programName, shown)));
+    }
 }
 
 void TestPacks::tagSelectsKindExactly_data()
