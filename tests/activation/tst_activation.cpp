@@ -27,6 +27,15 @@ enum class Fixture {
     ActivoRefusesText,
     RecordLocked,
     ValuesAlreadyThere,
+    // Columns that take names of the row id, with values that many records share.
+    RowIdColumn,
+    OidColumn,
+    UnderscoreRowidColumn,
+    EveryRowIdNameWithIntegerKey,
+    EveryRowIdNameWithoutIntegerKey,
+    UpdateIgnored,
+    // Made once the window has bound the table, so that setting the index still succeeds.
+    IndexStartsWithExpression,
 };
 
 enum class Outcome { Success, NotFound, Failure };
@@ -58,6 +67,10 @@ QString fixtureSql(Fixture fixture, int pack)
     const Target target = targetOf(pack);
     const QString key = quoted(packNumbered(pack).itemKey);
     const QString firstField = target.fieldsWritten.first().section(QLatin1Char('='), 0, 0);
+    const QString everyRowIdName = QStringLiteral(
+        "ALTER TABLE %1 ADD COLUMN rowid INTEGER; ALTER TABLE %1 ADD COLUMN OID INTEGER;"
+        "ALTER TABLE %1 ADD COLUMN _rowid_ INTEGER;"
+        "UPDATE %1 SET rowid = 1, oid = 1, _rowid_ = 1;");
     switch (fixture) {
     case Fixture::KeyAbsent:
         return QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
@@ -81,6 +94,30 @@ QString fixtureSql(Fixture fixture, int pack)
     case Fixture::ValuesAlreadyThere:
         return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
             .arg(target.table, target.fieldsWritten.join(QLatin1Char(',')), target.keyField, key);
+    case Fixture::RowIdColumn:
+        return QStringLiteral("ALTER TABLE %1 ADD COLUMN RowId INTEGER; UPDATE %1 SET RowId = 1")
+            .arg(target.table);
+    case Fixture::OidColumn:
+        // Each value is also another record's row id.
+        return QStringLiteral(
+                   "ALTER TABLE %1 ADD COLUMN oid INTEGER; UPDATE %1 SET oid = Codigo % 3")
+            .arg(target.table);
+    case Fixture::UnderscoreRowidColumn:
+        return QStringLiteral(
+                   "ALTER TABLE %1 ADD COLUMN _ROWID_ INTEGER; UPDATE %1 SET _rowid_ = 3")
+            .arg(target.table);
+    case Fixture::EveryRowIdNameWithIntegerKey:
+        return everyRowIdName.arg(target.table);
+    case Fixture::EveryRowIdNameWithoutIntegerKey:
+        // Copied without its constraints: Codigo is left an INT that keys nothing.
+        return everyRowIdName.arg(target.table) +
+               QStringLiteral("CREATE TABLE Copia AS SELECT * FROM %1; DROP TABLE %1;"
+                              "ALTER TABLE Copia RENAME TO %1; CREATE UNIQUE INDEX %2 ON %1 (%3);")
+                   .arg(target.table, target.index, target.keyField);
+    case Fixture::UpdateIgnored:
+        return QStringLiteral(
+                   "CREATE TRIGGER Ignorada BEFORE UPDATE ON %1 BEGIN SELECT RAISE(IGNORE); END")
+            .arg(target.table);
     default:
         return {};
     }
@@ -211,6 +248,20 @@ void TestActivation::outcome_data()
         row("record locked") << Fixture::RecordLocked << Outcome::Failure << QStringList();
         row("values already there")
             << Fixture::ValuesAlreadyThere << Outcome::Success << QStringList();
+        row("RowId column, 1 in every record") << Fixture::RowIdColumn << Outcome::Success << all;
+        row("oid column, each value in three records")
+            << Fixture::OidColumn << Outcome::Success << all;
+        row("_rowid_ column, 3 in every record")
+            << Fixture::UnderscoreRowidColumn << Outcome::Success << all;
+        row("every row id name a column, INTEGER PRIMARY KEY")
+            << Fixture::EveryRowIdNameWithIntegerKey << Outcome::Success << all;
+        row("every row id name a column, no INTEGER PRIMARY KEY")
+            << Fixture::EveryRowIdNameWithoutIntegerKey << Outcome::Failure << QStringList();
+        row("trigger ignores the save")
+            << Fixture::UpdateIgnored << Outcome::Failure << QStringList();
+        // Not the not-found text: the seek failed, it did not look.
+        row("index made to start with an expression after load")
+            << Fixture::IndexStartsWithExpression << Outcome::Failure << QStringList();
     }
 }
 
@@ -222,11 +273,19 @@ void TestActivation::outcome()
     QFETCH(QStringList, changes);
 
     prepareGameFolder(*folder_, fixture, pack);
-    const bool isDatabase = fixture != Fixture::NoDatabase && fixture != Fixture::RandomBytes;
+    // Records that no row id tells apart cannot be dumped one by one: the file then stays as it
+    // was to the byte.
+    const bool byRecord = fixture != Fixture::NoDatabase && fixture != Fixture::RandomBytes &&
+                          fixture != Fixture::EveryRowIdNameWithoutIntegerKey;
     const QByteArray bytesBefore = fileBytes();
-    const DatabaseDump before = isDatabase ? dumpDatabase() : DatabaseDump();
+    const DatabaseDump before = byRecord ? dumpDatabase() : DatabaseDump();
 
     auto w = droppedWindow(pack);
+    if (fixture == Fixture::IndexStartsWithExpression) {
+        const Target target = targetOf(pack);
+        folder_->execute(QStringLiteral("DROP INDEX %1; CREATE UNIQUE INDEX %1 ON %2 (lower(%3))")
+                             .arg(target.index, target.table, target.keyField));
+    }
     {
         // Another program holding the file's write lock for as long as the click lasts.
         std::optional<SQLite::Database> locker;
@@ -242,7 +301,7 @@ void TestActivation::outcome()
     QCOMPARE(soundsPlayed(), std::vector<int>{10});
     QCOMPARE(w->itemKind, packNumbered(pack).kind);
     QCOMPARE(w->animating, std::int16_t(1));
-    if (isDatabase) {
+    if (byRecord) {
         QCOMPARE(dumpLines(dumpDatabase()), dumpLines(withChanges(before, pack, changes)));
     } else {
         // Neither made nor touched.

@@ -7,10 +7,13 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 using namespace rescalo;
 using namespace rescalo::testing;
@@ -92,7 +95,19 @@ QMap<QString, QString> savedEntries(const QString& record, const QStringList& sa
     return entries;
 }
 
-enum class FileState { Sample, Missing, RandomBytes, Empty };
+// How the file differs from the sample. In the last three, Nave's records cannot be saved:
+// every name of the row id is a column holding 1 in each record, and the table has no
+// INTEGER PRIMARY KEY, or one declared DESC, which is not the row id; or a trigger ignores
+// every change of the table.
+enum class FileState {
+    Sample,
+    Missing,
+    RandomBytes,
+    Empty,
+    RowIdNamesTakenNoKey,
+    RowIdNamesTakenKeyDesc,
+    UpdatesIgnored
+};
 enum class Step { Bind, SetIndex, Seek, Edit, Field, Save, None };
 
 using Failures = QList<QPair<Step, int>>;
@@ -298,6 +313,12 @@ void TestDataControl::failureLeavesFileUntouched_data()
         Step::Field, SQLITE_ERROR);
     row("save breaks the unique key", FileState::Sample, "Contratados", "IndProf", "=", "Profissao",
         QVariant("Copiloto"), Step::Save, SQLITE_CONSTRAINT);
+    row("every row id name a column, no INTEGER PRIMARY KEY", FileState::RowIdNamesTakenNoKey,
+        "Nave", "IndPesquisa", "=", "Estado", hundred, Step::Edit, SQLITE_ERROR);
+    row("every row id name a column, INTEGER PRIMARY KEY DESC", FileState::RowIdNamesTakenKeyDesc,
+        "Nave", "IndPesquisa", "=", "Estado", hundred, Step::Edit, SQLITE_ERROR);
+    row("trigger ignores the save", FileState::UpdatesIgnored, "Nave", "IndPesquisa", "=", "Estado",
+        hundred, Step::Save, SQLITE_ERROR);
 }
 
 void TestDataControl::failureLeavesFileUntouched()
@@ -329,7 +350,30 @@ void TestDataControl::failureLeavesFileUntouched()
     case FileState::Empty:
         sample_->replaceFile({});
         break;
+    case FileState::RowIdNamesTakenNoKey:
+    case FileState::RowIdNamesTakenKeyDesc: {
+        const char* codigo =
+            fileState == FileState::RowIdNamesTakenNoKey ? "INTEGER" : "INTEGER PRIMARY KEY DESC";
+        sample_->execute(
+            QStringLiteral(
+                "CREATE TABLE Copia (Codigo %1, Pesquisa VARCHAR(10) NOT NULL,"
+                " Descricao VARCHAR(50) NOT NULL, Estado SMALLINT NOT NULL,"
+                " Activo TEXT(1) NOT NULL, Peso REAL NOT NULL, RowId INTEGER, OID INTEGER,"
+                " _rowid_ INTEGER);"
+                "INSERT INTO Copia SELECT Codigo, Pesquisa, Descricao, Estado, Activo, Peso,"
+                " 1, 1, 1 FROM Nave;"
+                "DROP TABLE Nave; ALTER TABLE Copia RENAME TO Nave;"
+                "CREATE UNIQUE INDEX IndPesquisa ON Nave (Pesquisa);")
+                .arg(codigo));
+        break;
     }
+    case FileState::UpdatesIgnored:
+        sample_->execute("CREATE TRIGGER Ignorada BEFORE UPDATE ON Nave BEGIN SELECT RAISE(IGNORE);"
+                         " END");
+        break;
+    }
+    const bool isDatabase = fileState != FileState::Missing &&
+                            fileState != FileState::RandomBytes && fileState != FileState::Empty;
     const QByteArray before = fileState == FileState::Missing ? QByteArray() : sample_->fileBytes();
 
     // The first failure is the one the row names.
@@ -340,7 +384,7 @@ void TestDataControl::failureLeavesFileUntouched()
         failures = runSteps(control, index, comparison, key, {{field, value}});
         QCOMPARE(control.hasRecordset(), failingStep != Step::Bind);
         // Whatever failed, no transaction is left open while the file stays bound.
-        if (fileState == FileState::Sample)
+        if (isDatabase)
             QVERIFY(writeLockIsFree(sample_->databasePath()));
     }
 
@@ -356,14 +400,19 @@ void TestDataControl::failureLeavesFileUntouched()
 void TestDataControl::lockedRecordFailsEditUntilReleased_data()
 {
     QTest::addColumn<QString>("sqlInsideLock");
-    QTest::newRow("write lock only") << QString();
-    QTest::newRow("uncommitted change of the record")
-        << QStringLiteral("UPDATE Contratados SET Saude = 1 WHERE Profissao = 'Piloto'");
+    // Held by another thread for a moment only, shorter than the edit waits for it.
+    QTest::addColumn<bool>("releasedWhileEditWaits");
+    const QString uncommitted =
+        QStringLiteral("UPDATE Contratados SET Saude = 1 WHERE Profissao = 'Piloto'");
+    QTest::newRow("write lock only") << QString() << false;
+    QTest::newRow("uncommitted change of the record") << uncommitted << false;
+    QTest::newRow("uncommitted change released while the edit waits") << uncommitted << true;
 }
 
 void TestDataControl::lockedRecordFailsEditUntilReleased()
 {
     QFETCH(QString, sqlInsideLock);
+    QFETCH(bool, releasedWhileEditWaits);
     const QMap<QString, QString> before = sample_->dump();
     const QByteArray bytesBefore = sample_->fileBytes();
     const QString saude =
@@ -381,7 +430,21 @@ void TestDataControl::lockedRecordFailsEditUntilReleased()
         }
         return SQLITE_OK;
     };
-    {
+    if (releasedWhileEditWaits) {
+        recordset.setIndex("IndProf");
+        recordset.seek("=", "Piloto");
+        QVERIFY(!recordset.noMatch());
+        QSemaphore locked;
+        std::thread otherProgram([&] {
+            const LockHolder lock(sample_->databasePath(), sqlInsideLock);
+            locked.release();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        });
+        locked.acquire();
+        const int editCode = codeOf([&] { recordset.edit(); });
+        otherProgram.join();
+        QCOMPARE(editCode, SQLITE_OK);
+    } else {
         const LockHolder otherProgram(sample_->databasePath(), sqlInsideLock);
         recordset.setIndex("IndProf");
         recordset.seek("=", "Piloto");
@@ -394,7 +457,8 @@ void TestDataControl::lockedRecordFailsEditUntilReleased()
     }
     QCOMPARE(sample_->fileBytes(), bytesBefore);
 
-    recordset.edit();
+    if (!releasedWhileEditWaits)
+        recordset.edit();
     recordset.fields("Saude").setValue(std::int16_t{100});
     control.updateRecord();
     control.close();
@@ -531,6 +595,33 @@ void TestDataControl::schemaChangedAfterBind_data()
     QTest::newRow("records renumbered after the seek")
         << rebuiltNave("TEXT(1)", "DESC") << true << "IndPesquisa"
         << "Activo" << Step::Edit << QStringList();
+    // The index no longer starts with a field, and the seek, not setIndex, reads it anew.
+    QTest::newRow("index made to start with an expression")
+        << "DROP INDEX IndPesquisa; CREATE UNIQUE INDEX IndPesquisa ON Nave (lower(Pesquisa))"
+        << false << "IndPesquisa"
+        << "Activo" << Step::Seek << QStringList();
+    // Columns that take names of the row id, with values that many records share, some of them
+    // another record's row id.
+    const QStringList bothSaved{"Estado=integer:100", "Activo=text:S"};
+    QTest::newRow("RowId column, 1 in every record")
+        << "ALTER TABLE Nave ADD COLUMN RowId INTEGER; UPDATE Nave SET RowId = 1" << false
+        << "IndPesquisa"
+        << "Activo" << Step::None << bothSaved;
+    QTest::newRow("oid column, each value in three records")
+        << "ALTER TABLE Nave ADD COLUMN oid INTEGER; UPDATE Nave SET oid = Codigo % 3" << false
+        << "IndPesquisa"
+        << "Activo" << Step::None << bothSaved;
+    QTest::newRow("_rowid_ column, 4 in every record")
+        << "ALTER TABLE Nave ADD COLUMN _ROWID_ INTEGER; UPDATE Nave SET _rowid_ = 4" << false
+        << "IndPesquisa"
+        << "Activo" << Step::None << bothSaved;
+    // The INTEGER PRIMARY KEY is the row id under a name of its own.
+    QTest::newRow("every row id name a column, INTEGER PRIMARY KEY")
+        << "ALTER TABLE Nave ADD COLUMN rowid INTEGER; ALTER TABLE Nave ADD COLUMN OID INTEGER;"
+           " ALTER TABLE Nave ADD COLUMN _rowid_ INTEGER; UPDATE Nave SET rowid = 1, oid = 1,"
+           " _rowid_ = 1"
+        << false << "IndPesquisa"
+        << "Activo" << Step::None << bothSaved;
 }
 
 void TestDataControl::schemaChangedAfterBind()
