@@ -1,9 +1,12 @@
 #include "assets/resources.h"
 #include "packs/packs.h"
+#include "tests/support/packtesting.h"
 #include "window/rescalo.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +38,86 @@ QString nameOf(Rescalo& w, QWidget* widget)
     return widget == nullptr ? QStringLiteral("window") : QStringLiteral("?");
 }
 
+QImage shotOf(Rescalo& w)
+{
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where a label's text paints on the window: the pixels that change when the caption goes.
+struct Ink {
+    QRect bounds;         // in window coordinates
+    bool outside = false; // any of them outside the label's rectangle
+};
+
+Ink inkOf(Rescalo& w, Label& label)
+{
+    const QImage with = shotOf(w);
+    const QString caption = label.Caption();
+    label.setCaption(QString());
+    const QImage without = shotOf(w);
+    label.setCaption(caption);
+
+    Ink ink;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                ink.bounds |= QRect(x, y, 1, 1);
+                ink.outside = ink.outside || !label.geometry().contains(x, y);
+            }
+    return ink;
+}
+
+// The colour a label paints its text in. At the window's size small glyphs cover few pixels
+// whole, so the label paints itself four times larger on black, where most of its ink is
+// the pen's own colour.
+QRgb paintedColour(Label& label)
+{
+    constexpr int Scale = 4;
+    QImage canvas(label.size() * Scale, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    {
+        QPainter painter(&canvas);
+        painter.scale(Scale, Scale);
+        label.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (const QRgb pixel = canvas.pixel(x, y); qRgb(0, 0, 0) != pixel)
+                ++counts[pixel];
+    QRgb commonest = qRgb(0, 0, 0);
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            commonest = it.key();
+        }
+    return commonest;
+}
+
+// A 0x00BBGGRR colour as the screen shows it.
+QRgb screenColour(uint bgr)
+{
+    return qRgb(int(bgr & 0xFF), int(bgr >> 8 & 0xFF), int(bgr >> 16 & 0xFF));
+}
+
+// A pointer move over `widget`, at `at` in its own coordinates, as the toolkit reports it.
+void moveOver(QWidget* widget, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+// The window of pack 2 (HOSPITAL), its pack dropped on the target when asked.
+std::unique_ptr<Rescalo> windowOfPack2(bool afterDrop)
+{
+    auto w = std::make_unique<Rescalo>(packNumbered(2));
+    if (afterDrop)
+        w->Pack2_DragDrop(*w->Pack1, 0, 0);
+    return w;
+}
+
 } // namespace
 
 class TestWindow : public QObject
@@ -52,6 +135,12 @@ class TestWindow : public QObject
     void packsDiffer();
     void hitTesting_data();
     void hitTesting();
+    void paintedColours_data();
+    void paintedColours();
+    void statusLineWrapsWithinItsBox_data();
+    void statusLineWrapsWithinItsBox();
+    void paintedAlignment_data();
+    void paintedAlignment();
     void imageBoxesTakePictureSize();
     void backgroundDrawnUnscaled();
 
@@ -149,14 +238,15 @@ void TestWindow::labelFonts_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
+    // 8.25 and 9.75 points at 96 dots per inch.
     QTest::newRow("Numero") << "Numero"
-                            << "Liberation Sans Narrow" << 13 << true;
+                            << "Arial Narrow" << 13 << true;
     QTest::newRow("SAIR") << "SAIR"
-                          << "Liberation Sans" << 11 << true;
+                          << "Arial" << 11 << true;
     QTest::newRow("Usar") << "Usar"
-                          << "Liberation Sans" << 11 << false;
+                          << "Arial" << 11 << false;
     QTest::newRow("Label4") << "Label4"
-                            << "Liberation Sans" << 11 << false;
+                            << "Arial" << 11 << false;
 }
 
 void TestWindow::labelFonts()
@@ -166,8 +256,16 @@ void TestWindow::labelFonts()
     QFETCH(int, pixelSize);
     QFETCH(bool, bold);
     Rescalo w(packNumbered(2));
-    const QFontInfo info(controlNamed(w, name)->font());
-    QCOMPARE(info.family(), family);
+    const QFont font = controlNamed(w, name)->font();
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QCOMPARE(font.bold(), bold);
+    // What the machine draws with: the face itself or one made to its metrics.
+    const QStringList sameMetrics = family == QLatin1String("Arial Narrow")
+                                        ? QStringList{"Arial Narrow", "Liberation Sans Narrow"}
+                                        : QStringList{"Arial", "Liberation Sans", "Arimo"};
+    const QFontInfo info(font);
+    QVERIFY2(sameMetrics.contains(info.family()), qPrintable(info.family()));
     QCOMPARE(info.pixelSize(), pixelSize);
     QCOMPARE(info.bold(), bold);
 }
@@ -262,6 +360,112 @@ void TestWindow::hitTesting()
         w.Usar->show();
     }
     QCOMPARE(nameOf(w, w.childAt(point)), expected);
+}
+
+void TestWindow::paintedColours_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("afterDrop");
+    QTest::addColumn<QString>("movesOver"); // controls the pointer moves over, in order
+    QTest::addColumn<uint>("colour");       // 0x00BBGGRR
+    QTest::newRow("SAIR") << "SAIR" << false << "" << 0x00FFFFC0u;
+    QTest::newRow("SAIR under the pointer") << "SAIR" << false << "SAIR" << 0x000000FFu;
+    QTest::newRow("SAIR, then the bare window") << "SAIR" << false << "SAIR window" << 0x00FFFFC0u;
+    QTest::newRow("ACTIVAR") << "Usar" << true << "" << 0x00FFFFC0u;
+    QTest::newRow("ACTIVAR under the pointer") << "Usar" << true << "Usar" << 0x000000FFu;
+    QTest::newRow("ACTIVAR, then the bare window")
+        << "Usar" << true << "Usar window" << 0x00FFFFC0u;
+    QTest::newRow("status line") << "Label4" << true << "" << 0x00FFFFC0u;
+    QTest::newRow("drag hint") << "Label4" << false << "Pack1" << 0x00FFFFC0u;
+    QTest::newRow("pack number") << "Numero" << true << "" << 0x00C0FFC0u;
+    QTest::newRow("category at start") << "Label1" << false << "" << 0x00808080u;
+    QTest::newRow("category of the item") << "Label1" << true << "" << 0x00FF0000u;
+    QTest::newRow("other category") << "Label2" << true << "" << 0x00808080u;
+    QTest::newRow("third category") << "Label3" << true << "" << 0x00808080u;
+    QTest::newRow("promotional line") << "Label5" << false << "" << 0x00FFFFFFu;
+}
+
+void TestWindow::paintedColours()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, afterDrop);
+    QFETCH(QString, movesOver);
+    QFETCH(uint, colour);
+    const auto w = windowOfPack2(afterDrop);
+    for (const QString& over : movesOver.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (over == QLatin1String("window"))
+            moveOver(w.get(), QPoint(110, 96)); // bare window beside Pack2
+        else
+            moveOver(controlNamed(*w, over), QPoint(2, 2));
+    }
+    auto* label = dynamic_cast<Label*>(controlNamed(*w, name));
+    QVERIFY(label);
+    QCOMPARE(QColor(paintedColour(*label)), QColor(screenColour(colour)));
+}
+
+// The longest texts the status line shows must be broken into lines that fit its width.
+void TestWindow::statusLineWrapsWithinItsBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("not found") << "O CPU2 não se encontra em condições de reparação.";
+    QTest::newRow("failure") << "Têm de copiar este Ficheiro para onde se encontra o Zorvath.";
+    QTest::newRow("drag hint") << "Transporte o Rescalo para o centro do circulo acima.";
+}
+
+void TestWindow::statusLineWrapsWithinItsBox()
+{
+    QFETCH(QString, text);
+    Rescalo w(packNumbered(2));
+    w.Label4->setCaption(text);
+    const Ink ink = inkOf(w, *w.Label4);
+    const QRect box = w.Label4->geometry();
+    QVERIFY(!ink.outside);
+    // More than one line tall, starting at the top edge.
+    QVERIFY2(ink.bounds.height() > QFontMetrics(w.Label4->font()).height(),
+             qPrintable(QString::number(ink.bounds.height())));
+    QVERIFY(ink.bounds.top() - box.top() <= 4);
+    // A line cut at the box would run into both side edges.
+    QVERIFY2(ink.bounds.left() > box.left() && ink.bounds.right() < box.right(),
+             qPrintable(QStringLiteral("ink from x %1 to %2, box from %3 to %4")
+                            .arg(ink.bounds.left())
+                            .arg(ink.bounds.right())
+                            .arg(box.left())
+                            .arg(box.right())));
+}
+
+void TestWindow::paintedAlignment_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("afterDrop");
+    QTest::addColumn<bool>("centred");
+    QTest::newRow("SAIR") << "SAIR" << false << true;
+    QTest::newRow("ACTIVAR") << "Usar" << true << true;
+    QTest::newRow("status line") << "Label4" << true << true;
+    QTest::newRow("HOSPITAL") << "Label1" << false << true;
+    QTest::newRow("OFICINA") << "Label2" << false << true;
+    QTest::newRow("ARTEFACTO") << "Label3" << false << true;
+    QTest::newRow("promotional line") << "Label5" << false << true;
+    QTest::newRow("pack number") << "Numero" << true << false;
+}
+
+void TestWindow::paintedAlignment()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, afterDrop);
+    QFETCH(bool, centred);
+    const auto w = windowOfPack2(afterDrop);
+    auto* label = dynamic_cast<Label*>(controlNamed(*w, name));
+    QVERIFY(label);
+    const Ink ink = inkOf(*w, *label);
+    QVERIFY(!ink.bounds.isEmpty());
+    QVERIFY(!ink.outside);
+    const int left = ink.bounds.left() - label->x();
+    const int right = label->geometry().right() - ink.bounds.right();
+    const QByteArray margins = QStringLiteral("left %1, right %2").arg(left).arg(right).toLatin1();
+    if (centred)
+        QVERIFY2(std::abs(left - right) <= 2, margins.constData());
+    else
+        QVERIFY2(left <= 2 && right > left + 4, margins.constData());
 }
 
 void TestWindow::imageBoxesTakePictureSize()
