@@ -1,17 +1,20 @@
-// The exit on "SAIR", with the end of the program replaced. The end never returns, so each
-// scenario runs in a child copy of this test program: its end prints what it saw and leaves
-// with a status of its own, and the parent checks the child's output and database.
+// The exit on "SAIR", and the close button, with the end of the program replaced. The end
+// never returns, so each scenario runs in a child copy of this test program: its end prints
+// what it saw and leaves with a status of its own, and the parent checks the child's output,
+// status and database.
 #include "childrun.h"
 #include "sound/soundmodule.h"
 #include "tests/support/packtesting.h"
 #include "window/endprogram.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 using namespace rescalo;
 using namespace rescalo::testing;
@@ -69,6 +72,21 @@ void dropPack(Rescalo& w)
     w.Pack2_DragDrop(*w.Pack1, 0, 0);
 }
 
+// The close button: the system asks the window to close, as it does for a click on it.
+void closeWindow(Rescalo& w)
+{
+    keepDatabaseBeforeExit();
+    const std::vector<int> before = soundsPlayed();
+    say("close the window");
+    QCloseEvent close;
+    QCoreApplication::sendEvent(w.windowHandle(), &close);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    std::printf("closed: %s, window %s\n", soundsPlayed() == before ? "no sound" : "a sound played",
+                w.isVisible() ? "shown" : "hidden");
+    std::fflush(stdout);
+}
+
 struct Scenario {
     const char* name;
     std::function<void(Rescalo&)> run;
@@ -110,6 +128,12 @@ const Scenario scenarios[] = {
          keepDatabaseBeforeExit();
          say("click ACTIVAR");
          clickUsar(w);
+     }},
+    {"closed before the drop", [](Rescalo& w) { closeWindow(w); }},
+    {"closed after the drop",
+     [](Rescalo& w) {
+         dropPack(w);
+         closeWindow(w);
      }},
 };
 
@@ -158,32 +182,49 @@ class TestExit : public QObject
 void TestExit::exit_data()
 {
     QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("status");
     QTest::newRow("before the drop") << "click SAIR\n"
-                                        "end: soundId 10, played 10, ACTIVAR hidden\n";
+                                        "end: soundId 10, played 10, ACTIVAR hidden\n"
+                                     << EndedByExit;
     QTest::newRow("after the drop") << "click SAIR\n"
-                                       "end: soundId 10, played 11 10, ACTIVAR shown\n";
+                                       "end: soundId 10, played 11 10, ACTIVAR shown\n"
+                                    << EndedByExit;
     QTest::newRow("after the activation") << "click SAIR\n"
-                                             "end: soundId 10, played 11 10 10, ACTIVAR hidden\n";
+                                             "end: soundId 10, played 11 10 10, ACTIVAR hidden\n"
+                                          << EndedByExit;
     // The drop's own steps after its sound never run: the drag does not return.
     QTest::newRow("waiting while the drop's sound starts")
         << "drag the pack onto its target\n"
-           "end: soundId 10, played 11 10, ACTIVAR shown\n";
+           "end: soundId 10, played 11 10, ACTIVAR shown\n"
+        << EndedByExit;
     // The activation neither hides "ACTIVAR" nor edits the database.
     QTest::newRow("waiting while the activation's sound starts")
         << "click ACTIVAR\n"
-           "end: soundId 10, played 11 10 10, ACTIVAR shown\n";
+           "end: soundId 10, played 11 10 10, ACTIVAR shown\n"
+        << EndedByExit;
+    // Closing runs none of the program's handlers: no click, no end of SAIR's; what ends the
+    // program then is the return of its event loop, which these children do not run.
+    QTest::newRow("closed before the drop") << "close the window\n"
+                                               "closed: no sound, window hidden\n"
+                                               "the scenario went on\n"
+                                            << WentOn;
+    QTest::newRow("closed after the drop") << "close the window\n"
+                                              "closed: no sound, window hidden\n"
+                                              "the scenario went on\n"
+                                           << WentOn;
 }
 
 void TestExit::exit()
 {
     QFETCH(QString, output);
+    QFETCH(int, status);
 
     GameFolder folder;
     folder.createSampleDatabase();
     const ChildRun child = runInChild(QLatin1String(QTest::currentDataTag()));
     QVERIFY2(child.exitStatus == QProcess::NormalExit, child.errors.constData());
     QCOMPARE(child.output, output);
-    QCOMPARE(child.exitCode, EndedByExit);
+    QCOMPARE(child.exitCode, status);
 
     QFile before(DatabaseBeforeExit);
     QFile after(GameFolder::databasePath());
