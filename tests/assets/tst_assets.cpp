@@ -252,6 +252,7 @@ class TestAssets : public QObject
 {
     Q_OBJECT
   private slots:
+    void initTestCase();
     void soundLayout_data();
     void soundLayout();
     void clickMarksItsWholeDataAsOneRegion();
@@ -274,7 +275,12 @@ class TestAssets : public QObject
     void programFilesCarryTheSameAssets();
     void programFilesCarryTheirVersionBlock_data() { addProgramRows(); }
     void programFilesCarryTheirVersionBlock();
-    void regeneratedAssetsEqualTheCommittedFiles();
+    void regeneratedAssetsAreTheCommittedFiles();
+    void regeneratedFileMatches_data();
+    void regeneratedFileMatches();
+
+  private:
+    QTemporaryDir regenerated_; // what makeassets makes now
 };
 
 void TestAssets::soundLayout_data()
@@ -679,16 +685,18 @@ void TestAssets::programFilesCarryTheirVersionBlock()
     QCOMPARE(readLe16(translation.value, 2), 0x04B0);
 }
 
-void TestAssets::regeneratedAssetsEqualTheCommittedFiles()
+void TestAssets::initTestCase()
 {
-    QTemporaryDir out;
-    QVERIFY(out.isValid());
+    QVERIFY(regenerated_.isValid());
     QProcess tool;
-    tool.start(MAKEASSETS_PATH, {out.path()});
+    tool.start(MAKEASSETS_PATH, {regenerated_.path()});
     QVERIFY(tool.waitForFinished(120000));
     QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
     QCOMPARE(tool.exitCode(), 0);
+}
 
+void TestAssets::regeneratedAssetsAreTheCommittedFiles()
+{
     const auto listed = [](const QString& root) {
         QStringList names;
         for (const QString folder : {"art", "sounds", "slots"}) {
@@ -699,16 +707,77 @@ void TestAssets::regeneratedAssetsEqualTheCommittedFiles()
         names.sort();
         return names;
     };
-    const QString committed = QStringLiteral(RESCALO_SOURCE_DIR "/assets");
-    const QStringList names = listed(out.path());
-    QCOMPARE(names, listed(committed));
+    const QStringList names = listed(regenerated_.path());
+    QCOMPARE(names, listed(QStringLiteral(RESCALO_SOURCE_DIR "/assets")));
     QCOMPARE(names.size(), 11);
-    for (const QString& name : names) {
-        QFile made(out.path() + "/" + name);
-        QFile kept(committed + "/" + name);
-        QVERIFY(made.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly));
-        QVERIFY2(made.readAll() == kept.readAll(), qPrintable(name));
+}
+
+void TestAssets::regeneratedFileMatches_data()
+{
+    QTest::addColumn<QString>("name");
+    // How many leading bytes (headers, palette) must be equal; the rest is compared as a
+    // picture. -1: the whole file, for what no font or rasteriser draws.
+    QTest::addColumn<int>("exactBytes");
+    QTest::newRow("background") << "art/background.bmp" << 14 + 40;
+    QTest::newRow("pack") << "art/pack.bmp" << 14 + 40;
+    QTest::newRow("spool strip") << "art/spoolstrip.bmp" << 14 + 40;
+    // Directory, its entry, the bitmap header and the 16-colour palette.
+    QTest::newRow("icon") << "art/icon.ico" << 6 + 16 + 40 + 64;
+    QTest::newRow("drag icon") << "art/dragicon.ico" << 6 + 16 + 40 + 64;
+    QTest::newRow("canister") << "slots/canister.dib" << 40;
+    QTest::newRow("medicine jar") << "slots/medicinejar.dib" << 40;
+    QTest::newRow("machine parts") << "slots/machineparts.dib" << 40;
+    QTest::newRow("ring device") << "slots/ringdevice.dib" << 40;
+    QTest::newRow("click") << "sounds/click.wav" << -1;
+    QTest::newRow("drop") << "sounds/drop.wav" << -1;
+}
+
+// The art is drawn with anti-aliasing and lettering, so another FreeType, font or Qt may move
+// the odd edge pixel; the sounds are plain arithmetic and must not change at all.
+void TestAssets::regeneratedFileMatches()
+{
+    QFETCH(QString, name);
+    QFETCH(int, exactBytes);
+    QFile madeFile(regenerated_.path() + "/" + name);
+    QFile keptFile(QStringLiteral(RESCALO_SOURCE_DIR "/assets/") + name);
+    QVERIFY(madeFile.open(QIODevice::ReadOnly) && keptFile.open(QIODevice::ReadOnly));
+    const QByteArray made = madeFile.readAll();
+    const QByteArray kept = keptFile.readAll();
+    QCOMPARE(made.size(), kept.size());
+    if (exactBytes < 0) {
+        QVERIFY(made == kept);
+        return;
     }
+    QCOMPARE(made.left(exactBytes), kept.left(exactBytes));
+
+    const auto decoded = [&name](const QByteArray& file) {
+        if (name.endsWith(".bmp"))
+            return decodeBmpFile(spanOf(file));
+        if (name.endsWith(".ico"))
+            return decodeIcoFile(spanOf(file)).convertToFormat(QImage::Format_ARGB32);
+        return decodeDib(spanOf(file));
+    };
+    const QImage madePicture = decoded(made);
+    const QImage keptPicture = decoded(kept);
+    QVERIFY(!keptPicture.isNull());
+    QCOMPARE(madePicture.size(), keptPicture.size());
+    // A pixel counts as changed when a channel moves by more than a quarter of its range; at
+    // most one pixel in a hundred may change.
+    constexpr int ChannelTolerance = 64;
+    int changed = 0;
+    for (int y = 0; y < keptPicture.height(); ++y)
+        for (int x = 0; x < keptPicture.width(); ++x) {
+            const QRgb a = madePicture.pixel(x, y);
+            const QRgb b = keptPicture.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > ChannelTolerance ||
+                std::abs(qGreen(a) - qGreen(b)) > ChannelTolerance ||
+                std::abs(qBlue(a) - qBlue(b)) > ChannelTolerance ||
+                std::abs(qAlpha(a) - qAlpha(b)) > ChannelTolerance)
+                ++changed;
+        }
+    const int pixels = keptPicture.width() * keptPicture.height();
+    QVERIFY2(changed * 100 <= pixels,
+             qPrintable(QStringLiteral("%1 of %2 pixels changed").arg(changed).arg(pixels)));
 }
 
 QTEST_GUILESS_MAIN(TestAssets)
