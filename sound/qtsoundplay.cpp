@@ -7,8 +7,7 @@ namespace rescalo
 
 bool playSound(std::span<const std::byte> image, std::uint32_t flags)
 {
-    // One player for the program, so a new sound always cuts off the old one. Built on first
-    // use, it is destroyed before the callers' module variables, which exist from before main.
+    // One player for the program, so a new sound always cuts off the old one.
     static WavePlayer player;
     constexpr std::uint32_t asyncFromMemory = SND_ASYNC | SND_MEMORY;
     if (image.empty() || (flags & asyncFromMemory) != asyncFromMemory) {

@@ -30,6 +30,9 @@ void PlayResourceSound(std::int16_t& id)
     QCoreApplication::processEvents();
 }
 
+// The player plays from a copy of soundData of its own, so soundData is no longer read once
+// this returns, also when the player thread, held by a sound server that does not answer,
+// has not yet confirmed the stop.
 void StopSound()
 {
     playSound({}, SND_SYNC);

@@ -1,12 +1,11 @@
 #include "sound/waveplayer.h"
 
+#include "sound/playbackworker.h"
 #include "sound/wavereader.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QMediaDevices>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <limits>
 
@@ -16,24 +15,10 @@ namespace rescalo
 namespace
 {
 
-QtMessageHandler handlerBeforeMute = nullptr;
+// How long the end of the application waits for the player thread to end.
+constexpr std::chrono::milliseconds shutDownBound{500};
 
-void dropAudioServiceWarnings(QtMsgType type, const QMessageLogContext& context,
-                              const QString& message)
-{
-    if (!message.startsWith(QLatin1String("PulseAudioService:")) && handlerBeforeMute)
-        handlerBeforeMute(type, context, message);
-}
-
-// Qt's audio backend warns on stderr when it first finds no sound server. A program without
-// sound must stay silent, so the look for the output device is made with that muted.
-QAudioDevice defaultOutputQuietly()
-{
-    handlerBeforeMute = qInstallMessageHandler(dropAudioServiceWarnings);
-    QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    qInstallMessageHandler(handlerBeforeMute);
-    return device;
-}
+WavePlayer* playerToShutDown = nullptr;
 
 QAudioFormat audioFormatOf(const PcmWave& wave)
 {
@@ -49,47 +34,70 @@ QAudioFormat audioFormatOf(const PcmWave& wave)
 
 WavePlayer::WavePlayer() = default;
 
-// Runs at static destruction, when Qt Multimedia may be gone already, so the sink is left
-// as it is: without an event loop nothing feeds it from the image any more. The program
-// stops its sound before that, while the application still runs.
+// Runs at static destruction, after the application, so after shutDown. A thread still held
+// by the server is left running, with its worker: the process ends around it.
 WavePlayer::~WavePlayer()
 {
-    static_cast<void>(sink.release());
+    if (playerToShutDown == this)
+        playerToShutDown = nullptr;
 }
 
 bool WavePlayer::play(std::span<const std::byte> image)
 {
-    stop();
     const auto wave = readPcmWave(image);
-    if (!wave || wave->sampleRate > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
-        return false;
-    const QAudioDevice device = defaultOutputQuietly();
-    const QAudioFormat format = audioFormatOf(*wave);
-    if (device.isNull() || !device.isFormatSupported(format))
-        return false;
-
-    sink = std::make_unique<QAudioSink>(device, format);
-    auto* samples = new QBuffer(sink.get());
-    samples->setData(QByteArray::fromRawData(reinterpret_cast<const char*>(wave->samples.data()),
-                                             static_cast<qsizetype>(wave->samples.size())));
-    samples->open(QIODevice::ReadOnly);
-    sink->start(samples);
-    if (sink->state() == QAudio::StoppedState) {
+    if (!wave || wave->sampleRate > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) {
         stop();
         return false;
     }
+    if (!thread)
+        startThread();
+    worker->request(
+        {audioFormatOf(*wave), QByteArray(reinterpret_cast<const char*>(wave->samples.data()),
+                                          static_cast<qsizetype>(wave->samples.size()))});
+    silent = false;
     return true;
 }
 
 void WavePlayer::stop()
 {
-    if (!sink)
+    if (silent)
         return;
-    // The sink reads the image only from the event loop, and no more once stopped.
-    sink->stop();
-    // Destroying a sink runs the event loop (Qt 6.4), which must not happen in the middle of
-    // a request; the stopped sink and its buffer go later, from the event loop.
-    sink.release()->deleteLater();
+    silent = true;
+    // Unconfirmed, the stop still holds: the player thread reads only its own copy of the
+    // samples, and silence is the last thing it was asked for.
+    static_cast<void>(worker->waitFor(worker->request({}), stopBound));
+}
+
+void WavePlayer::startThread()
+{
+    thread = new QThread;
+    thread->setObjectName(QStringLiteral("sound player"));
+    worker = new PlaybackWorker;
+    worker->moveToThread(thread);
+    thread->start();
+    playerToShutDown = this;
+    qAddPostRoutine(&WavePlayer::shutDown);
+}
+
+void WavePlayer::shutDown()
+{
+    WavePlayer* player = playerToShutDown;
+    if (!player || !player->thread)
+        return;
+    QMetaObject::invokeMethod(
+        player->worker,
+        [worker = player->worker] {
+            worker->release();
+            worker->thread()->quit();
+        },
+        Qt::QueuedConnection);
+    if (!player->thread->wait(QDeadlineTimer(shutDownBound)))
+        return;
+    delete player->worker;
+    delete player->thread;
+    player->worker = nullptr;
+    player->thread = nullptr;
+    player->silent = true;
 }
 
 } // namespace rescalo

@@ -1,58 +1,73 @@
-// Requests with no sound server at all (ctest points PULSE_SERVER at a socket that does not
-// exist): they return, play nothing and print nothing.
+// Requests without a sound server to play on: none at all (ctest points PULSE_SERVER at a
+// socket that does not exist), or one that takes the connection and never answers. They
+// return at once, run the event pump, play nothing and print nothing. Qt Multimedia connects
+// once per process, so each kind of server gets a child copy of this program of its own.
 #include "clicktarget.h"
 #include "sound/soundmodule.h"
 
 #include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMediaDevices>
-#include <QRegularExpression>
-#include <QTemporaryFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
-
-#include <unistd.h>
+#include <functional>
 
 namespace SoundModule = rescalo::SoundModule;
 
 namespace
 {
 
-// Sends what is written to stderr, by Qt or by any library below it, to a file while it
-// lives.
-class StderrCapture
+const QString requestsArgument = QStringLiteral("--requests");
+const QString noOutputArgument = QStringLiteral("--expect-no-output");
+
+// A server that never answers keeps a client that waits on it some 30 s; a child that takes
+// this long has waited on it.
+constexpr int childLimitMs = 15000;
+
+// Milliseconds that call took.
+double millisecondsOf(const std::function<void()>& call)
 {
-  public:
-    StderrCapture()
-    {
-        file.open();
-        std::fflush(stderr);
-        saved = ::dup(STDERR_FILENO);
-        ::dup2(file.handle(), STDERR_FILENO);
-    }
-    ~StderrCapture() { restore(); }
+    QElapsedTimer timer;
+    timer.start();
+    call();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
 
-    QByteArray text()
-    {
-        restore();
-        file.seek(0);
-        return file.readAll();
+// The child: requests as the window makes them, with a click waiting in the queue, then a
+// report on stdout for the parent to check. Anything on stderr is a fault.
+int makeRequests(bool expectNoOutput)
+{
+    ClickTarget target;
+    target.show();
+    if (!QTest::qWaitForWindowExposed(&target))
+        return 1;
+    double slowest = millisecondsOf([] { SoundModule::StopSound(); }); // nothing played yet
+    target.postClick();
+    int clicksInFirstRequest = -1;
+    for (const std::int16_t id : {std::int16_t(11), std::int16_t(10), std::int16_t(10)}) {
+        slowest = std::max(slowest, millisecondsOf([id] {
+                               SoundModule::soundId = id;
+                               SoundModule::PlayResourceSound(SoundModule::soundId);
+                           }));
+        if (clicksInFirstRequest < 0)
+            clicksInFirstRequest = target.clicks;
     }
+    slowest = std::max(slowest, millisecondsOf([] { SoundModule::StopSound(); }));
 
-  private:
-    void restore()
-    {
-        if (saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
-        saved = -1;
-    }
-
-    QTemporaryFile file;
-    int saved = -1;
-};
+    std::printf("clicks run by the first request's pump: %d\n", clicksInFirstRequest);
+    std::printf("soundData: %d bytes\n", int(SoundModule::soundData.size()));
+    std::printf("slowest call: %s\n", slowest < 1000 ? "under 1 s" : "1 s or more");
+    // Only where the server refuses at once: looking while it hangs would wait on it here.
+    if (expectNoOutput)
+        std::printf("output found: %s\n",
+                    QMediaDevices::defaultAudioOutput().isNull() ? "none" : "one");
+    return 0;
+}
 
 } // namespace
 
@@ -61,40 +76,69 @@ class tst_SoundNoServer : public QObject
     Q_OBJECT
 
   private slots:
-    void init();
-    void requestsAreSilent();
+    void requestsAreQuickAndSilent_data();
+    void requestsAreQuickAndSilent();
 };
 
-void tst_SoundNoServer::init()
+void tst_SoundNoServer::requestsAreQuickAndSilent_data()
 {
-    QTest::failOnWarning(QRegularExpression(".*"));
+    QTest::addColumn<bool>("hangs");
+    QTest::newRow("no server") << false;
+    QTest::newRow("server that never answers") << true;
 }
 
-void tst_SoundNoServer::requestsAreSilent()
+void tst_SoundNoServer::requestsAreQuickAndSilent()
 {
-    QVERIFY(qEnvironmentVariableIsSet("PULSE_SERVER"));
-    ClickTarget target;
-    target.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&target));
+    QFETCH(bool, hangs);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString expected = QStringLiteral("clicks run by the first request's pump: 1\n"
+                                      "soundData: 20352 bytes\n"
+                                      "slowest call: under 1 s\n");
+    QStringList arguments{requestsArgument};
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QProcess server;
+    if (hangs) {
+        const QString socket = folder.filePath(QStringLiteral("pulse"));
+        server.start(QStringLiteral(RESCALO_BINARY_DIR "/tests/sound/silentsoundserver"), {socket});
+        QVERIFY(server.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(socket).exists(), 5000);
+        environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
+    } else {
+        QVERIFY(qEnvironmentVariableIsSet("PULSE_SERVER"));
+        arguments << noOutputArgument;
+        expected += QStringLiteral("output found: none\n");
+    }
 
-    StderrCapture stderrText;
-    SoundModule::StopSound(); // before anything ever played
-    const QPointF at(5, 5);
-    QCoreApplication::postEvent(&target, new QMouseEvent(QEvent::MouseButtonPress, at,
-                                                         target.mapToGlobal(at), Qt::LeftButton,
-                                                         Qt::LeftButton, Qt::NoModifier));
-    SoundModule::soundId = 11;
-    SoundModule::PlayResourceSound(SoundModule::soundId);
-    QCOMPARE(target.clicks, 1); // the pump ran as with sound
-    SoundModule::soundId = 10;
-    SoundModule::PlayResourceSound(SoundModule::soundId);
-    SoundModule::StopSound();
-    QCOMPARE(stderrText.text(), QByteArray());
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    const bool ended = child.waitForFinished(childLimitMs);
+    const qint64 took = timer.elapsed();
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    server.kill();
+    server.waitForFinished();
 
-    QCOMPARE(SoundModule::soundData.size(), 20352);
-    // Qt's backend has given up on the server by now, so this look prints nothing.
-    QVERIFY(QMediaDevices::defaultAudioOutput().isNull());
+    QVERIFY2(ended, qPrintable(QStringLiteral("the child still ran after %1 ms").arg(took)));
+    QCOMPARE(child.readAllStandardError(), QByteArray());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), expected);
 }
 
-QTEST_MAIN(tst_SoundNoServer)
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.contains(requestsArgument))
+        return makeRequests(arguments.contains(noOutputArgument));
+    tst_SoundNoServer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_soundnoserver.moc"

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# A sound server that takes the connection and never answers (PULSE_SERVER points at a
+# listener of the test's own). A Hospital pack and an Oficina pack must work as without
+# sound, and promptly: the window goes on repainting after the drop, "ACTIVAR" edits the
+# item's record, and "SAIR" or the close button end the program at once with status 0. The
+# programs print nothing about the sound.
+source "$(dirname "$0")/common.sh" "$@"
+closewindow=$bin_dir/tests/programs/closewindow
+silentserver=$bin_dir/tests/sound/silentsoundserver
+[[ -x $closewindow ]] || fail "closewindow is not built"
+[[ -x $silentserver ]] || fail "silentsoundserver is not built"
+
+# A runtime folder of the test's own, where no other sound server can be found either.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+socket=$work/silent-pulse
+"$silentserver" "$socket" &
+pids+=($!)
+export PULSE_SERVER=unix:$socket
+
+limit_ms=3000 # a client of a server that never answers is kept some 30 s at a time
+animation_area=178x140+0+3 # Picture1's strip cell, which changes on every tick after the drop
+
+# within LIMIT_MS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds; fails with
+# WHAT if it has not within LIMIT_MS.
+within() {
+    local limit=$1 what=$2 start
+    shift 2
+    start=$(date +%s%3N)
+    until "$@"; do
+        (($(date +%s%3N) - start < limit)) || fail "$what (waited $limit ms)"
+        sleep 0.05
+    done
+}
+
+# animation_cell: a checksum of what Picture1 shows now on the running pack's window.
+animation_cell() {
+    import -silent -window "$PACK_WID" -crop "$animation_area" +repage rgb:- | md5sum
+}
+
+# animation_moved CHECKSUM: whether the animation shows another picture than it did then,
+# which only a window that repaints can show.
+animation_moved() {
+    [[ $(animation_cell) != "$1" ]]
+}
+
+database_is() {
+    [[ $(dump_database "$1") == "$2" ]]
+}
+
+# run_pack N END: one use of pack N, ended by END (sair or closed), on an X display and in a
+# folder of its own, so that the four uses run side by side. Run it in a subshell.
+run_pack() {
+    local n=$1 end=$2 name="rescalo$1 ($2)" dir expected errors cell
+    work=$work/$n-$end
+    mkdir "$work"
+    pids=()
+    trap cleanup EXIT
+    start_display
+    dir=$(new_game_folder game with-db)
+    expected=$(dump_after_sql "$dir/tavrel9.qdb" "$(item_update "$n")")
+    errors=$work/errors.txt
+    start_pack "$n" "$dir" 2>"$errors"
+
+    drag_pack_onto_target
+    cell=$(animation_cell)
+    within "$limit_ms" "$name: the window stopped repainting after the drop" \
+        animation_moved "$cell"
+
+    click_at 384 190 # ACTIVAR
+    within "$limit_ms" "$name: ACTIVAR did not edit the item's record" \
+        database_is "$dir" "$expected"
+
+    if [[ $end == closed ]]; then
+        "$closewindow" "$PACK_WID"
+    else
+        click_at 440 326 # SAIR
+    fi
+    wait_for_end "$PACK_PID" "$limit_ms"
+    [[ $END_STATUS == 0 ]] || fail "$name ended with status $END_STATUS"
+    database_is "$dir" "$expected" || fail "$name: the end changed the database"
+    [[ ! -s $errors ]] || fail "$name printed: $(cat "$errors")"
+    echo "$name: drop, ACTIVAR and the end answered; ended with status 0 after $END_MS ms"
+}
+
+within 2000 "the silent sound server did not start" test -S "$socket"
+uses=()
+for n in 2 1; do # a Hospital pack and an Oficina pack
+    for end in sair closed; do
+        (run_pack "$n" "$end") &
+        uses+=($!)
+        pids+=($!)
+    done
+done
+failed=0
+for use in "${uses[@]}"; do
+    wait "$use" || failed=$((failed + 1))
+done
+echo "$((${#uses[@]} - failed)) passed, $failed failed"
+((failed == 0))
