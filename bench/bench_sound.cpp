@@ -1,7 +1,8 @@
 // How long a sound request takes to return, from the call to the end of its event pump: with
-// this machine's audio output, and with no sound server at all (a second run of this program
-// with PULSE_SERVER pointing nowhere). Each run starts cold in a process of its own. The
-// time must not grow with the sound's length: sound 11 is seven times as long as sound 10.
+// this machine's audio output, with no sound server at all (PULSE_SERVER pointing nowhere),
+// and with a server that takes the connection and never answers (a socket of this program's
+// that listens and never reads). Each run starts cold in a process of its own. The time must
+// not grow with the sound's length: sound 11 is seven times as long as sound 10.
 // Not a test; run it by hand: build/bench/bench_sound
 #include "sound/soundmodule.h"
 
@@ -9,19 +10,29 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace
 {
 
 constexpr int requestsPerSound = 40;
 const QString measureArgument = QStringLiteral("--measure");
+// The server never answers: asking it for its outputs would wait on it.
+const QString silentServerArgument = QStringLiteral("--silent-server");
 
 double requestMilliseconds(std::int16_t id)
 {
@@ -47,14 +58,18 @@ void report(const char* what, std::vector<double> times)
                 times[times.size() / 2], times[times.size() * 9 / 10], times.back());
 }
 
-void measure()
+void measure(bool silentServer)
 {
     const double first = requestMilliseconds(10);
     runEventLoop(30);
     // Asked only now: the request above made the first, quiet, look for a device.
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    std::printf("  audio output: %s\n",
-                output.isNull() ? "none" : qPrintable(output.description()));
+    if (silentServer) {
+        std::printf("  audio output: not asked for\n");
+    } else {
+        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+        std::printf("  audio output: %s\n",
+                    output.isNull() ? "none" : qPrintable(output.description()));
+    }
     std::printf("  %-38s %7.3f ms\n", "first request (sound 10, cold)", first);
 
     for (const std::int16_t id : {std::int16_t(10), std::int16_t(11)}) {
@@ -73,15 +88,35 @@ void measure()
     rescalo::SoundModule::StopSound();
 }
 
-void runMeasurement(const char* title, const QProcessEnvironment& environment)
+void runMeasurement(const char* title, const QProcessEnvironment& environment,
+                    QStringList arguments = {})
 {
     std::printf("%s\n", title);
     std::fflush(stdout);
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {measureArgument});
+    child.start(QCoreApplication::applicationFilePath(), arguments << measureArgument);
     child.waitForFinished(-1);
+}
+
+// A Unix socket at path that takes connections into its backlog and never reads them: a
+// client waits there for an answer as on a server that hangs. -1 when it cannot be made.
+int listenSilently(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::size_t(path.size()) >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (listener >= 0 &&
+        (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+         ::listen(listener, 16) != 0)) {
+        ::close(listener);
+        return -1;
+    }
+    return listener;
 }
 
 } // namespace
@@ -90,7 +125,14 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     if (app.arguments().contains(measureArgument)) {
-        measure();
+        const bool silentServer = app.arguments().contains(silentServerArgument);
+        measure(silentServer);
+        // That server holds the player thread inside Qt Multimedia, whose teardown at exit
+        // would wait for it: end as the programs do, without the teardown.
+        if (silentServer) {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
         return 0;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -98,5 +140,16 @@ int main(int argc, char* argv[])
     environment.insert(QStringLiteral("PULSE_SERVER"),
                        QStringLiteral("unix:/nonexistent/pulse/native"));
     runMeasurement("With no sound server:", environment);
+
+    const QTemporaryDir folder;
+    const QString socket = folder.filePath(QStringLiteral("pulse"));
+    const int listener = listenSilently(QFile::encodeName(socket));
+    if (listener < 0) {
+        std::printf("No silent server could listen at %s\n", qPrintable(socket));
+        return 1;
+    }
+    environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
+    runMeasurement("With a sound server that never answers:", environment, {silentServerArgument});
+    ::close(listener);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QMediaDevices>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -20,7 +21,10 @@ std::atomic<QtMessageHandler> handlerBeforeMute = nullptr;
 void dropAudioServiceWarnings(QtMsgType type, const QMessageLogContext& context,
                               const QString& message)
 {
-    if (message.startsWith(QLatin1String("PulseAudioService:")))
+    // Some come through QDebug, which puts the text in quotes.
+    const QLatin1String service("PulseAudioService:");
+    if (message.startsWith(service) ||
+        message.sliced(std::min<qsizetype>(1, message.size())).startsWith(service))
         return;
     if (const QtMessageHandler next = handlerBeforeMute.load())
         next(type, context, message);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace SoundModule = rescalo::SoundModule;
@@ -63,9 +64,14 @@ int makeRequests(bool expectNoOutput)
     std::printf("soundData: %d bytes\n", int(SoundModule::soundData.size()));
     std::printf("slowest call: %s\n", slowest < 1000 ? "under 1 s" : "1 s or more");
     // Only where the server refuses at once: looking while it hangs would wait on it here.
-    if (expectNoOutput)
-        std::printf("output found: %s\n",
-                    QMediaDevices::defaultAudioOutput().isNull() ? "none" : "one");
+    if (!expectNoOutput) {
+        // The server holds the player thread inside Qt Multimedia, whose teardown at exit
+        // would wait for it: this child ends as the programs do, without the teardown.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    std::printf("output found: %s\n",
+                QMediaDevices::defaultAudioOutput().isNull() ? "none" : "one");
     return 0;
 }
 

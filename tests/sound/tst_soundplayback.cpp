@@ -38,6 +38,18 @@ void request(std::int16_t id)
     SoundModule::PlayResourceSound(SoundModule::soundId);
 }
 
+// Whether process pid exists and has not ended.
+bool isRunning(int pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // The state follows the command name, which is in parentheses and may hold anything.
+    const QByteArray line = stat.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state > 1 && state < line.size() && line[state] != 'Z';
+}
+
 // A PulseAudio server with a null sink, reached through XDG_RUNTIME_DIR by this process and
 // the programs it starts, stopped at the end.
 class PrivateSoundServer
@@ -72,8 +84,9 @@ class PrivateSoundServer
         const int pid = pidFile.readAll().trimmed().toInt();
         if (pid <= 0 || ::kill(pid, SIGTERM) != 0)
             return;
-        // Its files go with it; the folder is removed after.
-        static_cast<void>(QTest::qWaitFor([pid] { return ::kill(pid, 0) != 0; }, 5000));
+        // Its files go with it; the folder is removed after. Once it has ended it may stay a
+        // zombie for a while, until whoever adopted it reaps it.
+        static_cast<void>(QTest::qWaitFor([pid] { return !isRunning(pid); }, 5000));
     }
 
   private:
@@ -99,22 +112,33 @@ class MonitorRecording
     // A fresh null sink can take a while before its monitor gives data.
     bool waitForData()
     {
-        return parec.waitForStarted() &&
-               QTest::qWaitFor([this] { return parec.bytesAvailable() > 0; }, 5000);
+        return parec.waitForStarted() && QTest::qWaitFor([this] { return !take().empty(); }, 5000);
+    }
+
+    // What has been recorded so far.
+    const std::vector<qint16>& take()
+    {
+        raw += parec.readAllStandardOutput();
+        const auto whole = std::size_t(raw.size()) / 2;
+        const auto before = samples.size();
+        if (whole == before)
+            return samples;
+        samples.resize(whole);
+        std::memcpy(samples.data() + before, raw.constData() + before * 2, (whole - before) * 2);
+        return samples;
     }
 
     std::vector<qint16> stop()
     {
         parec.terminate();
         parec.waitForFinished();
-        const QByteArray raw = parec.readAllStandardOutput();
-        std::vector<qint16> samples(std::size_t(raw.size()) / 2);
-        std::memcpy(samples.data(), raw.constData(), samples.size() * 2);
-        return samples;
+        return take();
     }
 
   private:
     QProcess parec;
+    QByteArray raw;
+    std::vector<qint16> samples;
 };
 
 // Amplitude of the tone nearest frequency, by the Goertzel filter over a Hann window.
@@ -194,6 +218,41 @@ std::size_t count(const std::vector<Heard>& heard, Burst within, Heard what)
                                   heard.begin() + qsizetype(within.last) + 1, what));
 }
 
+constexpr double burstGap = 0.4;
+
+// Seconds of silence at the end of what was heard.
+double trailingSilence(const std::vector<Heard>& heard)
+{
+    const auto sound =
+        std::find_if(heard.rbegin(), heard.rend(), [](Heard h) { return h != Heard::Silence; });
+    return seconds(std::size_t(sound - heard.rbegin()));
+}
+
+// Waits until the recording has heard burstCount bursts, the last of them over.
+bool waitForBurstsEnded(MonitorRecording& recording, std::size_t burstCount)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const auto heard = listen(recording.take());
+            return bursts(heard, burstGap).size() == burstCount &&
+                   trailingSilence(heard) > burstGap + windowSeconds;
+        },
+        10000);
+}
+
+// Waits until burst number index (from 0) has sounded for at least length seconds.
+bool waitForBurstLength(MonitorRecording& recording, std::size_t index, double length)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const auto heard = listen(recording.take());
+            const auto found = bursts(heard, burstGap);
+            return found.size() == index + 1 &&
+                   seconds(heard.size() - found[index].first) >= length;
+        },
+        10000);
+}
+
 } // namespace
 
 class tst_SoundPlayback : public QObject
@@ -222,12 +281,11 @@ void tst_SoundPlayback::dropSoundPlaysThenClickCutsItOff()
 {
     MonitorRecording recording;
     QVERIFY2(recording.waitForData(), "parec gave no data from the default sink's monitor");
-    QTest::qWait(200);
 
     request(11); // plays to its end
-    QTest::qWait(3800);
+    QVERIFY2(waitForBurstsEnded(recording, 1), "sound 11 was not heard, or did not end");
     request(11);
-    QTest::qWait(1000);
+    QVERIFY2(waitForBurstLength(recording, 1, 1.0), "sound 11 was not heard again");
     PostedAction waiting;
     qsizetype soundBytesWhenEventRan = -1;
     waiting.action = [&soundBytesWhenEventRan] {
@@ -235,10 +293,10 @@ void tst_SoundPlayback::dropSoundPlaysThenClickCutsItOff()
     };
     waiting.post();
     request(10); // cuts the second one off
-    QTest::qWait(800);
+    QVERIFY2(waitForBurstsEnded(recording, 2), "the second burst did not end");
     const std::vector<Heard> heard = listen(recording.stop());
 
-    const auto played = bursts(heard, 0.4);
+    const auto played = bursts(heard, burstGap);
     QCOMPARE(played.size(), 2U);
     const Burst whole = played[0];
     const Burst cut = played[1];
