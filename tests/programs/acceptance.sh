@@ -43,7 +43,7 @@ stop_sound_server() {
 }
 trap 'stop_sound_server; cleanup' EXIT
 
-now_ns() { date +%s%N; }
+now_ns() { echo $(($(now_us) * 1000)); }
 
 recording=$work/sound.raw
 streams=$work/streams.txt
@@ -56,7 +56,7 @@ if [[ $sound == on ]]; then
     listeners+=($!)
     for _ in $(seq 50); do
         [[ -s $recording ]] && break
-        sleep 0.1
+        pause 0.1
     done
     [[ -s $recording ]] || fail "the null sink's monitor gives no data"
     # The wall-clock instant of the recording's first sample.
@@ -69,7 +69,7 @@ sound_level() {
     local need=$((to * 88200 / 1000000000))
     for _ in $(seq 100); do
         (($(stat -c %s "$recording") >= need)) && break
-        sleep 0.05
+        pause 0.05
     done
     sox -t raw -r 44100 -e signed -b 16 -c 1 "$recording" -n \
         trim "$(printf '%d.%09d' $((from / 1000000000)) $((from % 1000000000)))" \
@@ -97,7 +97,7 @@ streams_opened() { grep -c "Event 'new' on sink-input" "$streams" || true; }
 expect_new_stream() {
     for _ in $(seq 20); do
         (($(streams_opened) > $2)) && return 0
-        sleep 0.05
+        pause 0.05
     done
     fail "$1: no playback stream opened"
 }
@@ -161,9 +161,10 @@ use_pack() {
     done
 
     # Hovering the pack puts its hint on the status line.
+    area_shot "$label4_area" "$shots/start-status.ppm"
     xdotool mousemove --window "$PACK_WID" "${pack_at[@]}"
     wait_until 5000 "$name, hovering the pack: the status line did not change" \
-        area_changed "$shots/start.png" "$label4_area"
+        area_changed "$shots/start-status.ppm" "$label4_area"
     window_shot "$shots/hover.png"
     expect_status_change "$name, hovering the pack" "$shots/start.png" "$shots/hover.png"
 
@@ -178,7 +179,7 @@ use_pack() {
     local first second attempt
     for attempt in $(seq 8); do
         window_shot "$shots/dropped-a.png"
-        sleep 0.35
+        pause 0.35
         window_shot "$shots/dropped-b.png"
         first=$(cell_shown "$shots/dropped-a.png")
         second=$(cell_shown "$shots/dropped-b.png")
@@ -213,13 +214,15 @@ use_pack() {
     fi
 
     # "ACTIVAR" once the drop's sound is over, so that the click's own sound stands alone.
-    local quiet_again=$((drag_to + drop_sound_ns + 300000000))
-    while (($(now_ns) < quiet_again + 400000000)); do sleep 0.05; done
+    # The sound began by drag_to; the margin allows for a sound server that falls behind
+    # on a busy machine.
+    local quiet_again=$((drag_to + drop_sound_ns + 800000000))
+    while (($(now_ns) < quiet_again + 400000000)); do pause 0.05; done
     local click_from click_to
     click_from=$(now_ns)
     click_at "${activar_at[@]}"
     click_to=$(($(now_ns) + 500000000))
-    sleep 0.8
+    pause 0.8
     window_shot "$shots/activated.png"
     expect_status_change "$name, the activation" "$shots/dropped-a.png" "$shots/activated.png"
     if [[ $sound == on ]]; then
@@ -239,7 +242,7 @@ use_pack() {
         # it, and whether the stream even reaches the sound server is a race with the end.
         # Reported, not required.
         local reached=no
-        sleep 0.3
+        pause 0.3
         (($(streams_opened) > opened_before)) && reached=yes
         echo "NOTE: $name, the click on SAIR: cut off by the end (stream reached the server:" \
             "$reached; RMS heard: $(sound_level "$sair_from" "$(now_ns)"))"

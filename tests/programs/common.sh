@@ -10,6 +10,9 @@ test_packs=("${@:3}")
 ((${#test_packs[@]})) || test_packs=(1 2 3 4 5 6 7)
 work=$(mktemp -d)
 pids=()
+# ImageMagick spreads each small crop over every core by default; with several of these tests
+# side by side that only makes them wait for each other.
+export MAGICK_THREAD_LIMIT=1
 
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -22,6 +25,14 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+
+# The polls below run often and side by side with other tests, so they keep to bash's
+# builtins where they can: the clock, /proc, and a pause that is a read with a timeout on a
+# pipe that nobody writes.
+now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+mkfifo "$work/never"
+exec {never_fd}<>"$work/never"
+pause() { read -r -t "$1" -u "$never_fd" _ || true; }
 
 # Starts Xvfb on the first free display and exports DISPLAY.
 start_display() {
@@ -48,7 +59,8 @@ new_game_folder() {
     echo "$dir"
 }
 
-# start_pack N FOLDER: starts rescaloN in FOLDER; sets PACK_PID and PACK_WID.
+# start_pack N FOLDER: starts rescaloN in FOLDER; sets PACK_PID, PACK_WID and the window's
+# place on the screen, PACK_X and PACK_Y (it never moves: there is no window manager).
 start_pack() {
     local n=$1 dir=$2
     (cd "$dir" && exec "$bin_dir/rescalo$n") &
@@ -58,9 +70,15 @@ start_pack() {
     for _ in $(seq 100); do
         PACK_WID=$(xdotool search --onlyvisible --pid "$PACK_PID" 2>/dev/null | head -n1 || true)
         [[ -n $PACK_WID ]] && break
-        sleep 0.1
+        pause 0.1
     done
     [[ -n $PACK_WID ]] || fail "rescalo$n showed no window"
+    local info
+    info=$(xwininfo -id "$PACK_WID")
+    PACK_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    PACK_Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    PACK_W=$(sed -n 's/.*Width: *//p' <<<"$info")
+    PACK_H=$(sed -n 's/.*Height: *//p' <<<"$info")
     # The first paint has landed once "SAIR" shows in more than one colour.
     wait_until 10000 "rescalo$n painted no window" area_colours_above "$sair_area" 1
 }
@@ -70,10 +88,10 @@ start_pack() {
 wait_until() {
     local limit=$1 what=$2 start
     shift 2
-    start=$(date +%s%3N)
+    start=$(now_us)
     until "$@"; do
-        (($(date +%s%3N) - start < limit)) || fail "$what (waited $limit ms)"
-        sleep 0.05
+        (($(now_us) - start < limit * 1000)) || fail "$what (waited $limit ms)"
+        pause 0.05
     done
 }
 
@@ -89,12 +107,12 @@ activar_area=155x15+307+183
 # drag_pack_onto_target: drags Pack1 of the running pack onto Pack2 and waits until the drop
 # has landed, which shows "ACTIVAR" where the window was bare.
 drag_pack_onto_target() {
-    window_shot "$work/before-drop.png"
+    area_shot "$activar_area" "$work/before-drop.ppm"
     xdotool mousemove --window "$PACK_WID" 89 188 sleep 0.1 mousedown 1 sleep 0.1 \
         mousemove --window "$PACK_WID" 70 60 sleep 0.1 \
         mousemove --window "$PACK_WID" 86 73 sleep 0.1 mouseup 1
     wait_until 10000 "the drop showed no ACTIVAR" \
-        area_changed "$work/before-drop.png" "$activar_area"
+        area_changed "$work/before-drop.ppm" "$activar_area"
 }
 
 # activate_pack DIR: a click on "ACTIVAR" of the running pack, then waits until the database
@@ -134,16 +152,19 @@ dump_database() {
 # wait_for_end PID LIMIT_MS: waits until the process has ended, at most LIMIT_MS; sets END_MS
 # to the milliseconds waited and END_STATUS to its exit status. Fails if it still runs then.
 wait_for_end() {
-    local pid=$1 limit=$2 start now state
-    start=$(date +%s%N)
+    local pid=$1 limit=$2 start now stat state
+    start=${EPOCHREALTIME//[!0-9]/}
     while :; do
-        now=$(date +%s%N)
-        state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || true)
+        now=${EPOCHREALTIME//[!0-9]/}
+        # The state follows the command's name in parentheses, which may hold spaces.
+        { read -r stat <"/proc/$pid/stat"; } 2>/dev/null || stat=""
+        stat=${stat##*) }
+        state=${stat%% *}
         [[ -z $state || $state == Z ]] && break
-        (((now - start) / 1000000 < limit)) || fail "process $pid still runs after $limit ms"
-        sleep 0.005
+        (((now - start) / 1000 < limit)) || fail "process $pid still runs after $limit ms"
+        pause 0.005
     done
-    END_MS=$(((now - start) / 1000000))
+    END_MS=$(((now - start) / 1000))
     END_STATUS=0
     wait "$pid" || END_STATUS=$?
 }
@@ -186,13 +207,16 @@ check_integrity() {
 
 # window_shot FILE: the running pack's client area as PNG, cut from the whole screen.
 window_shot() {
-    local info x y w h
-    info=$(xwininfo -id "$PACK_WID")
-    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-    w=$(sed -n 's/.*Width: *//p' <<<"$info")
-    h=$(sed -n 's/.*Height: *//p' <<<"$info")
-    import -silent -window root -crop "${w}x${h}+${x}+${y}" +repage "$1"
+    import -silent -window root -crop "${PACK_W}x${PACK_H}+${PACK_X}+${PACK_Y}" +repage "$1"
+}
+
+# area_shot AREA FILE: the part AREA (WxH+X+Y, in the window's pixels) of the running pack's
+# window, as PPM: one shot of the same pixels is the same file.
+area_shot() {
+    local w h x y
+    IFS='x+' read -r w h x y <<<"$1"
+    import -silent -window root -crop "${w}x${h}+$((PACK_X + x))+$((PACK_Y + y))" +repage \
+        "ppm:$2"
 }
 
 # differing_pixels A B: how many pixels differ between two images of one size.
@@ -200,20 +224,18 @@ differing_pixels() {
     compare -metric AE "$1" "$2" null: 2>&1 >/dev/null || true
 }
 
-# area_changed SHOT AREA: whether the running pack's window now differs from SHOT inside AREA
-# (WxH+X+Y).
+# area_changed SHOT AREA: whether the running pack's window now differs inside AREA from
+# SHOT, an area_shot of it.
 area_changed() {
-    window_shot "$work/now.png"
-    convert "$1" -crop "$2" +repage "$work/area-then.png"
-    convert "$work/now.png" -crop "$2" +repage "$work/area-now.png"
-    [[ $(differing_pixels "$work/area-then.png" "$work/area-now.png") != 0 ]]
+    area_shot "$2" "$work/now.ppm"
+    ! cmp -s "$1" "$work/now.ppm"
 }
 
 # area_colours_above AREA N: whether the running pack's window shows more than N colours
 # inside AREA.
 area_colours_above() {
-    window_shot "$work/now.png"
-    (($(convert "$work/now.png" -crop "$1" +repage -format %k info:) > $2))
+    area_shot "$1" "$work/now.ppm"
+    (($(convert "$work/now.ppm" -format %k info:) > $2))
 }
 
 # folder_listing FOLDER: the folder's own entry and every entry inside it, with sizes,
