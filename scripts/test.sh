@@ -2,68 +2,121 @@
 # Installs what is missing, builds, and runs every test twice: in the normal build (build/) and
 # in one with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/); then runs the
 # fuzz targets for a short while. Exits non-zero when any of the three fails.
+#
+# The three share nothing, so they run side by side: the sanitizer build compiles at a lower
+# priority beside the normal one (taking the cores that one leaves idle) and goes on while the
+# normal build's tests run; the fuzz targets run meanwhile. The tests run at full priority, so
+# the compilers never starve the checks that time what they see.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build"
-"$root/scripts/build.sh" "$root/build-sanitize" -DRESCALO_SANITIZE=ON
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-"$root/scripts/start-pulseaudio.sh"
+# run_suite NAME BUILD_DIR: runs ctest there; output and status go to $logs/NAME.*.
+run_suite() {
+    local status=0
+    (cd "$2" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600) \
+        >"$logs/$1.log" 2>&1 || status=$?
+    echo "$status" >"$logs/$1.status"
+}
+
+# sanitizer_suite: builds build-sanitize/ and runs its tests. Leaks that system libraries
+# keep until exit are listed in lsan.supp; everything else, and any undefined behaviour,
+# fails the test that shows it. Built at -O1, as the sanitizers' makers advise: it keeps the
+# reports exact and compiles in half the time of -O2.
+sanitizer_suite() {
+    if ! nice -n 10 "$root/scripts/build.sh" "$root/build-sanitize" -DRESCALO_SANITIZE=ON \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" >"$logs/sanitizer-build.log" 2>&1
+    then
+        echo "build failed" >"$logs/sanitizer.status"
+        return
+    fi
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+        LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        run_suite sanitizer "$root/build-sanitize"
+}
+
+# fuzz_targets: builds and runs the fuzz targets; output and status go to $logs/fuzz.*.
+fuzz_targets() {
+    local status=0
+    "$root/fuzz/run.sh" >"$logs/fuzz.log" 2>&1 || status=$?
+    echo "$status" >"$logs/fuzz.status"
+}
 
 passed=0
 failed=0
 summaries=()
 
-# run_suite NAME BUILD_DIR: runs ctest there and adds its counts to the totals.
-run_suite() {
-    local name=$1 dir=$2 log status=0
-    log=$(mktemp)
-    echo "=== $name tests ($dir)"
-    (cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600) 2>&1 |
-        tee "$log" || status=$?
-    local line
-    line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" || true)
-    rm -f "$log"
+# count_suite NAME: adds the counts of a ctest run to the totals.
+count_suite() {
+    local name=$1 status line
+    status=$(cat "$logs/$name.status")
+    line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' \
+        "$logs/$name.log" 2>/dev/null || true)
     if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
         passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
         failed=$((failed + BASH_REMATCH[1]))
     fi
-    # A run that fails without its summary (ctest itself broke) still counts as a failure.
-    if ((status != 0)) && [[ ! $line =~ [1-9][0-9]*\ tests?\ failed ]]; then
+    # A run that fails without its summary (the build or ctest itself broke) still counts as
+    # a failure.
+    if [[ $status != 0 && ! $line =~ [1-9][0-9]*\ tests?\ failed ]]; then
         failed=$((failed + 1))
         line="ctest ended with status $status and no summary"
+        [[ $status == "build failed" ]] && line="the build failed"
     fi
     summaries+=("$name: ${line:-no tests}")
 }
 
+# count_fuzz: adds the fuzz targets' counts to the totals.
+count_fuzz() {
+    local status line
+    status=$(cat "$logs/fuzz.status")
+    line=$(grep -E '^fuzz: [0-9]+ passed, [0-9]+ failed$' "$logs/fuzz.log" || true)
+    if [[ $line =~ ([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
+        passed=$((passed + BASH_REMATCH[1]))
+        failed=$((failed + BASH_REMATCH[2]))
+    fi
+    if [[ $status != 0 && ! $line =~ [1-9][0-9]*\ failed ]]; then
+        failed=$((failed + 1))
+        line="fuzz/run.sh ended with status $status before its targets ran"
+    fi
+    summaries+=("${line:-fuzz: no targets}")
+}
+
+"$root/scripts/install-deps.sh"
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+"$root/scripts/start-pulseaudio.sh"
+
+sanitizer_suite &
+sanitizer_job=$!
+fuzz_targets &
+fuzz_job=$!
+
+# Said explicitly, so that a build/ once configured otherwise is set right.
+"$root/scripts/build.sh" "$root/build" -DRESCALO_SANITIZE=OFF
+echo "=== normal tests ($root/build; built after ${SECONDS} s)"
 run_suite normal "$root/build"
+cat "$logs/normal.log"
 
-# Leaks that system libraries keep until exit are listed in lsan.supp; everything else,
-# and any undefined behaviour, fails the test that shows it.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-    LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_suite sanitizer "$root/build-sanitize"
+wait "$sanitizer_job"
+echo "=== sanitizer tests ($root/build-sanitize; done after ${SECONDS} s)"
+if [[ $(cat "$logs/sanitizer.status") == "build failed" ]]; then
+    cat "$logs/sanitizer-build.log"
+else
+    cat "$logs/sanitizer.log"
+fi
 
+wait "$fuzz_job"
 echo "=== fuzz targets"
-fuzz_log=$(mktemp)
-fuzz_status=0
-"$root/fuzz/run.sh" 2>&1 | tee "$fuzz_log" || fuzz_status=$?
-fuzz_line=$(grep -E '^fuzz: [0-9]+ passed, [0-9]+ failed$' "$fuzz_log" || true)
-rm -f "$fuzz_log"
-if [[ $fuzz_line =~ ([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
-    passed=$((passed + BASH_REMATCH[1]))
-    failed=$((failed + BASH_REMATCH[2]))
-fi
-if ((fuzz_status != 0)) && [[ ! $fuzz_line =~ [1-9][0-9]*\ failed ]]; then
-    failed=$((failed + 1))
-    fuzz_line="fuzz/run.sh ended with status $fuzz_status before its targets ran"
-fi
-summaries+=("${fuzz_line:-fuzz: no targets}")
+cat "$logs/fuzz.log"
 
-echo "=== summary"
+count_suite normal
+count_suite sanitizer
+count_fuzz
+
+echo "=== summary (after ${SECONDS} s)"
 printf '%s\n' "${summaries[@]}"
 echo "total: $passed passed, $failed failed"
 ((failed == 0))
