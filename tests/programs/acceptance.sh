@@ -104,17 +104,19 @@ expect_new_stream() {
 
 # --- Screen --------------------------------------------------------------------------------
 
-# The nine cells of the animation strip, as much of each as Picture1 shows on the window.
+# The nine cells of the animation strip, as much of each as Picture1 shows on the window, as
+# 8-bit PPM: the same pixels make the same bytes, so one cmp tells a match.
 for cell in $(seq 0 8); do
     convert "$src_dir/assets/art/spoolstrip.bmp" \
-        -crop "178x140+$((cell % 3 * 194 + 16))+$((cell / 3 * 140))" +repage "$work/cell$cell.png"
+        -crop "178x140+$((cell % 3 * 194 + 16))+$((cell / 3 * 140))" +repage -depth 8 \
+        "ppm:$work/cell$cell.ppm"
 done
 
 # cell_shown SHOT: the strip cell that Picture1 shows in a window shot, or "none".
 cell_shown() {
-    convert "$1" -crop "$picture1_visible" +repage "$work/picture1.png"
+    convert "$1" -crop "$picture1_visible" +repage -depth 8 "ppm:$work/picture1.ppm"
     for cell in $(seq 0 8); do
-        if [[ $(differing_pixels "$work/picture1.png" "$work/cell$cell.png") == 0 ]]; then
+        if cmp -s "$work/picture1.ppm" "$work/cell$cell.ppm"; then
             echo "$cell"
             return
         fi
