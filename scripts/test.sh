@@ -10,7 +10,17 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+background=()
+
+# Each part that runs in the background gets a process group of its own, so that an early
+# end (a failed build, Ctrl-C) can stop it with everything it started.
+set -m
+stop_background() {
+    local pid
+    for pid in "${background[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
+    rm -rf "$logs"
+}
+trap stop_background EXIT
 
 # run_suite NAME BUILD_DIR: runs ctest there; output and status go to $logs/NAME.*.
 run_suite() {
@@ -93,6 +103,7 @@ sanitizer_suite &
 sanitizer_job=$!
 fuzz_targets &
 fuzz_job=$!
+background=("$sanitizer_job" "$fuzz_job")
 
 # Said explicitly, so that a build/ once configured otherwise is set right.
 "$root/scripts/build.sh" "$root/build" -DRESCALO_SANITIZE=OFF
