@@ -32,12 +32,10 @@ run_suite() {
 
 # sanitizer_suite: builds build-sanitize/ and runs its tests. Leaks that system libraries
 # keep until exit are listed in lsan.supp; everything else, and any undefined behaviour,
-# fails the test that shows it. Built at -O1, as the sanitizers' makers advise: it keeps the
-# reports exact and compiles in half the time of -O2.
+# fails the test that shows it.
 sanitizer_suite() {
     if ! nice -n 10 "$root/scripts/build.sh" "$root/build-sanitize" -DRESCALO_SANITIZE=ON \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" >"$logs/sanitizer-build.log" 2>&1
-    then
+        >"$logs/sanitizer-build.log" 2>&1; then
         echo "build failed" >"$logs/sanitizer.status"
         return
     fi
