@@ -5,9 +5,8 @@
 # item's record, and "SAIR" or the close button end the program at once with status 0. The
 # programs print nothing about the sound.
 source "$(dirname "$0")/common.sh" "$@"
-closewindow=$bin_dir/tests/programs/closewindow
 silentserver=$bin_dir/tests/sound/silentsoundserver
-[[ -x $closewindow ]] || fail "closewindow is not built"
+[[ -x $bin_dir/tests/programs/closewindow ]] || fail "closewindow is not built"
 [[ -x $silentserver ]] || fail "silentsoundserver is not built"
 
 # A runtime folder of the test's own, where no other sound server can be found either.
@@ -21,29 +20,6 @@ export PULSE_SERVER=unix:$socket
 limit_ms=3000 # a client of a server that never answers is kept some 30 s at a time
 animation_area=178x140+0+3 # Picture1's strip cell, which changes on every tick after the drop
 
-# within LIMIT_MS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds; fails with
-# WHAT if it has not within LIMIT_MS.
-within() {
-    local limit=$1 what=$2 start
-    shift 2
-    start=$(date +%s%3N)
-    until "$@"; do
-        (($(date +%s%3N) - start < limit)) || fail "$what (waited $limit ms)"
-        sleep 0.05
-    done
-}
-
-# animation_cell: a checksum of what Picture1 shows now on the running pack's window.
-animation_cell() {
-    import -silent -window "$PACK_WID" -crop "$animation_area" +repage rgb:- | md5sum
-}
-
-# animation_moved CHECKSUM: whether the animation shows another picture than it did then,
-# which only a window that repaints can show.
-animation_moved() {
-    [[ $(animation_cell) != "$1" ]]
-}
-
 database_is() {
     [[ $(dump_database "$1") == "$2" ]]
 }
@@ -51,7 +27,7 @@ database_is() {
 # run_pack N END: one use of pack N, ended by END (sair or closed), on an X display and in a
 # folder of its own, so that the four uses run side by side. Run it in a subshell.
 run_pack() {
-    local n=$1 end=$2 name="rescalo$1 ($2)" dir expected errors cell
+    local n=$1 end=$2 name="rescalo$1 ($2)" dir expected errors
     work=$work/$n-$end
     mkdir "$work"
     pids=()
@@ -63,19 +39,16 @@ run_pack() {
     start_pack "$n" "$dir" 2>"$errors"
 
     drag_pack_onto_target
-    cell=$(animation_cell)
-    within "$limit_ms" "$name: the window stopped repainting after the drop" \
-        animation_moved "$cell"
+    # Only a window that repaints shows the animation move on.
+    area_shot "$animation_area" "$work/cell.ppm"
+    wait_until "$limit_ms" "$name: the window stopped repainting after the drop" \
+        area_changed "$work/cell.ppm" "$animation_area"
 
     click_at 384 190 # ACTIVAR
-    within "$limit_ms" "$name: ACTIVAR did not edit the item's record" \
+    wait_until "$limit_ms" "$name: ACTIVAR did not edit the item's record" \
         database_is "$dir" "$expected"
 
-    if [[ $end == closed ]]; then
-        "$closewindow" "$PACK_WID"
-    else
-        click_at 440 326 # SAIR
-    fi
+    end_pack_by "$end"
     wait_for_end "$PACK_PID" "$limit_ms"
     [[ $END_STATUS == 0 ]] || fail "$name ended with status $END_STATUS"
     database_is "$dir" "$expected" || fail "$name: the end changed the database"
@@ -83,7 +56,7 @@ run_pack() {
     echo "$name: drop, ACTIVAR and the end answered; ended with status 0 after $END_MS ms"
 }
 
-within 2000 "the silent sound server did not start" test -S "$socket"
+wait_until 2000 "the silent sound server did not start" test -S "$socket"
 uses=()
 for n in 2 1; do # a Hospital pack and an Oficina pack
     for end in sair closed; do
