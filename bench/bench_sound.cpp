@@ -1,7 +1,7 @@
 // How long a sound request takes to return, from the call to the end of its event pump: with
 // this machine's audio output, with no sound server at all (PULSE_SERVER pointing nowhere),
-// and with a server that takes the connection and never answers (a socket of this program's
-// that listens and never reads). Each run starts cold in a process of its own. The time must
+// and with a server that takes the connection and never answers (silentsoundserver, from the
+// test support). Each run starts cold in a process of its own. The time must
 // not grow with the sound's length: sound 11 is seven times as long as sound 10.
 // Not a test; run it by hand: build/bench/bench_sound
 #include "sound/soundmodule.h"
@@ -10,21 +10,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace
 {
@@ -100,25 +96,6 @@ void runMeasurement(const char* title, const QProcessEnvironment& environment,
     child.waitForFinished(-1);
 }
 
-// A Unix socket at path that takes connections into its backlog and never reads them: a
-// client waits there for an answer as on a server that hangs. -1 when it cannot be made.
-int listenSilently(const QByteArray& path)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (std::size_t(path.size()) >= sizeof address.sun_path)
-        return -1;
-    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (listener >= 0 &&
-        (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-         ::listen(listener, 16) != 0)) {
-        ::close(listener);
-        return -1;
-    }
-    return listener;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -143,13 +120,20 @@ int main(int argc, char* argv[])
 
     const QTemporaryDir folder;
     const QString socket = folder.filePath(QStringLiteral("pulse"));
-    const int listener = listenSilently(QFile::encodeName(socket));
-    if (listener < 0) {
+    QProcess server;
+    server.start(QStringLiteral(SILENT_SOUND_SERVER_PATH), {socket});
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(socket) && waited.elapsed() < 5000 &&
+           server.state() != QProcess::NotRunning)
+        QThread::msleep(10);
+    if (!QFileInfo::exists(socket)) {
         std::printf("No silent server could listen at %s\n", qPrintable(socket));
         return 1;
     }
     environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
     runMeasurement("With a sound server that never answers:", environment, {silentServerArgument});
-    ::close(listener);
+    server.kill();
+    server.waitForFinished();
     return 0;
 }

@@ -127,9 +127,4 @@ void PlaybackWorker::stop()
     sink.reset();
 }
 
-void PlaybackWorker::release()
-{
-    stop();
-}
-
 } // namespace rescalo

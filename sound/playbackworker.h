@@ -43,15 +43,15 @@ class PlaybackWorker : public QObject
     // it has been busy that long already). True when it was carried out.
     bool waitFor(std::uint64_t ticket, std::chrono::milliseconds bound);
 
-    // Worker's thread: drops the sink, so that nothing of the worker talks to the server.
-    void release();
+    // Worker's thread: stops and drops the sink, so that nothing of the worker talks to the
+    // server any more.
+    void stop();
 
   private:
     using Clock = std::chrono::steady_clock;
 
     void carryOutRequests();
     void play(const Sound& sound);
-    void stop();
 
     std::mutex mutex;
     std::condition_variable carriedOut;

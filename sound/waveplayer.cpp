@@ -87,7 +87,7 @@ void WavePlayer::shutDown()
     QMetaObject::invokeMethod(
         player->worker,
         [worker = player->worker] {
-            worker->release();
+            worker->stop();
             worker->thread()->quit();
         },
         Qt::QueuedConnection);

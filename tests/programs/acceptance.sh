@@ -112,6 +112,11 @@ for cell in $(seq 0 8); do
         "ppm:$work/cell$cell.ppm"
 done
 
+# differing_pixels A B: how many pixels differ between two images of one size.
+differing_pixels() {
+    compare -metric AE "$1" "$2" null: 2>&1 >/dev/null || true
+}
+
 # cell_shown SHOT: the strip cell that Picture1 shows in a window shot, or "none".
 cell_shown() {
     convert "$1" -crop "$picture1_visible" +repage -depth 8 "ppm:$work/picture1.ppm"

@@ -153,9 +153,9 @@ dump_database() {
 # to the milliseconds waited and END_STATUS to its exit status. Fails if it still runs then.
 wait_for_end() {
     local pid=$1 limit=$2 start now stat state
-    start=${EPOCHREALTIME//[!0-9]/}
+    start=$(now_us)
     while :; do
-        now=${EPOCHREALTIME//[!0-9]/}
+        now=$(now_us)
         # The state follows the command's name in parentheses, which may hold spaces.
         { read -r stat <"/proc/$pid/stat"; } 2>/dev/null || stat=""
         stat=${stat##*) }
@@ -217,11 +217,6 @@ area_shot() {
     IFS='x+' read -r w h x y <<<"$1"
     import -silent -window root -crop "${w}x${h}+$((PACK_X + x))+$((PACK_Y + y))" +repage \
         "ppm:$2"
-}
-
-# differing_pixels A B: how many pixels differ between two images of one size.
-differing_pixels() {
-    compare -metric AE "$1" "$2" null: 2>&1 >/dev/null || true
 }
 
 # area_changed SHOT AREA: whether the running pack's window now differs inside AREA from

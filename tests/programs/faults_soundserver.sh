@@ -5,7 +5,7 @@
 # item's record, and "SAIR" or the close button end the program at once with status 0. The
 # programs print nothing about the sound.
 source "$(dirname "$0")/common.sh" "$@"
-silentserver=$bin_dir/tests/sound/silentsoundserver
+silentserver=$bin_dir/tests/support/silentsoundserver
 [[ -x $bin_dir/tests/programs/closewindow ]] || fail "closewindow is not built"
 [[ -x $silentserver ]] || fail "silentsoundserver is not built"
 

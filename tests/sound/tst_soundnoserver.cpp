@@ -106,7 +106,7 @@ void tst_SoundNoServer::requestsAreQuickAndSilent()
     QProcess server;
     if (hangs) {
         const QString socket = folder.filePath(QStringLiteral("pulse"));
-        server.start(QStringLiteral(RESCALO_BINARY_DIR "/tests/sound/silentsoundserver"), {socket});
+        server.start(QStringLiteral(RESCALO_BINARY_DIR "/tests/support/silentsoundserver"), {socket});
         QVERIFY(server.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(socket).exists(), 5000);
         environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
