@@ -6,6 +6,7 @@
 #include "sound/soundmodule.h"
 
 #include <QAudioDevice>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -103,10 +104,16 @@ void tst_SoundNoServer::requestsAreQuickAndSilent()
     QStringList arguments{requestsArgument};
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
+    // A runtime folder of the child's own, so that it needs none from the shell that started
+    // the test: Qt warns on stderr without one, and the child must print nothing there.
+    const QString runtime = folder.filePath(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     QProcess server;
     if (hangs) {
         const QString socket = folder.filePath(QStringLiteral("pulse"));
-        server.start(QStringLiteral(RESCALO_BINARY_DIR "/tests/support/silentsoundserver"), {socket});
+        server.start(QStringLiteral(RESCALO_BINARY_DIR "/tests/support/silentsoundserver"),
+                     {socket});
         QVERIFY(server.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(socket).exists(), 5000);
         environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
