@@ -67,19 +67,24 @@ Ink inkOf(Rescalo& w, Label& label)
     return ink;
 }
 
+// What a label paints on black, `scale` times its size.
+QImage paintedOnBlack(Label& label, int scale = 1)
+{
+    QImage canvas(label.size() * scale, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    QPainter painter(&canvas);
+    painter.scale(scale, scale);
+    label.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return canvas;
+}
+
 // The colour a label paints its text in. At the window's size small glyphs cover few pixels
 // whole, so the label paints itself four times larger on black, where most of its ink is
 // the pen's own colour.
 QRgb paintedColour(Label& label)
 {
-    constexpr int Scale = 4;
-    QImage canvas(label.size() * Scale, QImage::Format_RGB32);
-    canvas.fill(Qt::black);
-    {
-        QPainter painter(&canvas);
-        painter.scale(Scale, Scale);
-        label.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
+    const QImage canvas = paintedOnBlack(label, 4);
     QHash<QRgb, int> counts;
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x)
@@ -139,6 +144,8 @@ class TestWindow : public QObject
     void paintedColours();
     void statusLineWrapsWithinItsBox_data();
     void statusLineWrapsWithinItsBox();
+    void statusLineBreaksAtBlanks_data();
+    void statusLineBreaksAtBlanks();
     void paintedAlignment_data();
     void paintedAlignment();
     void imageBoxesTakePictureSize();
@@ -431,6 +438,47 @@ void TestWindow::statusLineWrapsWithinItsBox()
                             .arg(ink.bounds.right())
                             .arg(box.left())
                             .arg(box.right())));
+}
+
+// Where the status line breaks its longest texts: only at blanks, each line as full as fits.
+// The expected lines are painted one below the other in the label's font and colour, each
+// centred in the label's width, and must give the very pixels the label paints, down to the
+// label's lower edge.
+void TestWindow::statusLineBreaksAtBlanks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("failure") << "Têm de copiar este Ficheiro para onde se encontra o Zorvath."
+                             << QStringList{"Têm de copiar este Ficheiro",
+                                            "para onde se encontra o", "Zorvath."};
+    QTest::newRow("drag hint") << "Transporte o Rescalo para o centro do circulo acima."
+                               << QStringList{"Transporte o Rescalo para o",
+                                              "centro do circulo acima."};
+    QTest::newRow("not found") << "O CPU2 não se encontra em condições de reparação."
+                               << QStringList{"O CPU2 não se encontra em",
+                                              "condições de reparação."};
+    QTest::newRow("longest description")
+        << "Este Item Restabelece o Engenheiro Sistemas: Saúde"
+        << QStringList{"Este Item Restabelece o", "Engenheiro Sistemas: Saúde"};
+}
+
+void TestWindow::statusLineBreaksAtBlanks()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    Rescalo w(packNumbered(2));
+    w.Label4->setCaption(text);
+
+    QImage expected(w.Label4->size(), QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    {
+        QPainter painter(&expected);
+        painter.setFont(w.Label4->font());
+        painter.setPen(QColor::fromRgb(toRgb(w.Label4->ForeColor())));
+        painter.drawText(expected.rect(), Qt::AlignHCenter | Qt::AlignTop,
+                         lines.join(QLatin1Char('\n')));
+    }
+    QCOMPARE(paintedOnBlack(*w.Label4), expected);
 }
 
 void TestWindow::paintedAlignment_data()
