@@ -1,12 +1,14 @@
 #include "packs/packdefinition.h"
 #include "window/endprogram.h"
 #include "window/rescalo.h"
+#include "window/signalend.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    rescalo::endProgramOnSignals();
     rescalo::Rescalo window(rescalo::builtPack());
     window.show();
     app.exec();
