@@ -21,10 +21,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# fail MESSAGE: ends the test with MESSAGE. Called in a subshell (inside $(...), a condition,
+# a pipeline) an exit would end only that subshell, so it also signals the shell that runs the
+# test, which then ends too.
 fail() {
     echo "FAIL: $*" >&2
+    ((BASHPID == test_shell)) || kill -USR1 "$test_shell" 2>/dev/null || true
     exit 1
 }
+
+# failures_end_this_shell: makes this shell the one that a fail in any of its subshells ends;
+# a subshell that runs a test of its own side by side with others calls it first.
+failures_end_this_shell() {
+    test_shell=$BASHPID
+    trap 'exit 1' USR1
+}
+failures_end_this_shell
 
 # The polls below run often and side by side with other tests, so they keep to bash's
 # builtins where they can: the clock, /proc, and a pause that is a read with a timeout on a
@@ -54,7 +66,7 @@ new_game_folder() {
     local dir=$work/$1
     mkdir -p "$dir"
     if [[ ${2:-} == with-db ]]; then
-        sqlite3 "$dir/tavrel9.qdb" <"$src_dir/items/tavrel9.sql"
+        sqlite_run "$dir/tavrel9.qdb" <"$src_dir/items/tavrel9.sql" >/dev/null
     fi
     echo "$dir"
 }
@@ -144,9 +156,28 @@ click_at() {
     xdotool mousemove --window "$PACK_WID" "$1" "$2" sleep 0.1 click 1
 }
 
+# sqlite_run DATABASE ARGS...: runs sqlite3 on DATABASE with ARGS (SQL or dot-commands) and
+# prints its output. A lock that a pack holds while it commits is waited out (for
+# sqlite_wait_ms at the most, 5 s unless set); any error fails the test, its message led by
+# sqlite_what when set. sqlite3 reports some errors in its output alone (a .dump that meets a
+# lock ends in an ERROR comment and ROLLBACK, with status 0), so its output, status and
+# standard error are all looked at: no partial answer ever reaches a comparison.
+sqlite_run() {
+    local database=$1 errors=$work/sqlite-$BASHPID.err output status=0
+    shift
+    output=$(sqlite3 -bail -cmd ".timeout ${sqlite_wait_ms:-5000}" "$database" "$@" 2>"$errors") ||
+        status=$?
+    if ((status != 0)) || [[ -s $errors || $output == *'/**** ERROR:'* ]]; then
+        fail "${sqlite_what:+$sqlite_what: }sqlite3 $database $*: status $status;" \
+            "$(cat "$errors")$(grep -F '/**** ERROR:' <<<"$output" || true)"
+    fi
+    rm -f "$errors"
+    printf '%s\n' "$output"
+}
+
 # dump_database FOLDER: the game database of that folder as SQL text.
 dump_database() {
-    sqlite3 "$1/tavrel9.qdb" .dump
+    sqlite_run "$1/tavrel9.qdb" .dump
 }
 
 # wait_for_end PID LIMIT_MS: waits until the process has ended, at most LIMIT_MS; sets END_MS
@@ -188,20 +219,21 @@ item_update() {
     fi
 }
 
-# dump_after_sql DATABASE SQL: the dump of a copy of DATABASE once SQL has run on it.
+# dump_after_sql DATABASE SQL: the dump of a copy of DATABASE once SQL has run on it. The
+# copy is SQLite's own backup, taken under its read lock, so a commit never tears it.
 dump_after_sql() {
     local copy
     copy=$(mktemp -p "$work" expected.XXXXXX)
-    cp "$1" "$copy"
-    sqlite3 "$copy" "$2"
-    sqlite3 "$copy" .dump
+    sqlite_run "$1" ".backup '$copy'" >/dev/null
+    sqlite_run "$copy" "$2" >/dev/null
+    sqlite_run "$copy" .dump
     rm -f "$copy"
 }
 
 # check_integrity DATABASE WHAT: fails unless SQLite finds the file sound.
 check_integrity() {
     local result
-    result=$(sqlite3 "$1" 'PRAGMA integrity_check' 2>&1 || true)
+    result=$(sqlite_what=$2 sqlite_run "$1" 'PRAGMA integrity_check')
     [[ $result == ok ]] || fail "$2: integrity_check says: $result"
 }
 

@@ -15,7 +15,7 @@ small=$(new_game_folder small)
 big=$(new_game_folder big)
 "$make_database" "$small/tavrel9.qdb"
 "$make_database" "$big/tavrel9.qdb" --big
-[[ $(sqlite3 "$big/tavrel9.qdb" 'SELECT count(*) FROM Nave') == 1000000 ]] ||
+[[ $(sqlite_run "$big/tavrel9.qdb" 'SELECT count(*) FROM Nave') == 1000000 ]] ||
     fail "the big database does not hold a million components"
 cp "$big/tavrel9.qdb" "$work/untouched.qdb"
 
@@ -45,13 +45,13 @@ done
 # The opens above activated too: start again from the untouched copy for the exact check.
 cp "$work/untouched.qdb" "$big/tavrel9.qdb"
 mv "$work/untouched.qdb" "$work/expected.qdb"
-sqlite3 "$work/expected.qdb" "$(item_update 2) $(item_update 4)"
+sqlite_run "$work/expected.qdb" "$(item_update 2) $(item_update 4)" >/dev/null
 for n in 2 4; do
     outcome=$(cd "$big" && "$driver" "$n")
     [[ $outcome == "${item_success_text[$n]}" ]] || fail "rescalo$n on a million records: $outcome"
 done
 check_integrity "$big/tavrel9.qdb" "the big database"
-[[ $(sqlite3 "$big/tavrel9.qdb" .sha3sum) == $(sqlite3 "$work/expected.qdb" .sha3sum) ]] ||
+[[ $(sqlite_run "$big/tavrel9.qdb" .sha3sum) == $(sqlite_run "$work/expected.qdb" .sha3sum) ]] ||
     fail "on a million records more changed than the two items' fields"
 echo "rescalo2 and rescalo4 succeeded on a million records; only their items' fields changed"
 echo "3 passed, 0 failed"

@@ -14,7 +14,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 sample=$(new_game_folder sample with-db)/tavrel9.qdb
 declare -A expected
-expected[none]=$(sqlite3 "$sample" .dump)
+expected[none]=$(sqlite_run "$sample" .dump)
 expected[1]=$(dump_after_sql "$sample" "$(item_update 1)")
 expected[3]=$(dump_after_sql "$sample" "$(item_update 3)")
 expected[1+3]=$(dump_after_sql "$sample" "$(item_update 1) $(item_update 3)")
@@ -57,7 +57,7 @@ for round in $(seq "$rounds"); do
     done
     check_integrity "$dir/tavrel9.qdb" "round $round"
     key=$(printf '%s\n' "${applied[@]}" | sort -u | paste -sd+)
-    after=$(sqlite3 "$dir/tavrel9.qdb" .dump)
+    after=$(dump_database "$dir")
     [[ $after == "${expected[${key:-none}]}" ]] ||
         fail "round $round: packs ${packs[*]} succeeded as [${applied[*]}], but the database" \
             "differs:$(diff <(echo "${expected[${key:-none}]}") <(echo "$after") || true)"

@@ -32,6 +32,7 @@ run_pack() {
     mkdir "$work"
     pids=()
     trap cleanup EXIT
+    failures_end_this_shell
     start_display
     dir=$(new_game_folder game with-db)
     expected=$(dump_after_sql "$dir/tavrel9.qdb" "$(item_update "$n")")
