@@ -39,13 +39,20 @@ class DataControl
     // Opens the existing file in the working folder read-write (never creates it) and its
     // table. Any failure leaves the control without a recordset; nothing is thrown.
     void bind();
+    // Binds again when the last bind could not: the file may have been locked by the game,
+    // or copied into the folder since.
+    void bindIfUnbound();
     bool hasRecordset() const { return recordset_ != nullptr; }
-    // Throws the DatabaseError that kept bind() from opening the table, so that every
-    // later step fails with the cause (SQLITE_CANTOPEN for a missing file, and so on).
+    // Opens the file at the name again when the one open is no longer there (the game put
+    // another file in its place). Throws the DatabaseError that kept bind() from opening the
+    // table, so that every later step fails with the cause (SQLITE_CANTOPEN for a missing
+    // file, and so on).
     TableRecordset& recordset();
     // Saves the record being edited and commits it.
     void updateRecord();
-    // Drops the recordset and closes the file (any open edit is rolled back).
+    // Drops the recordset and closes the file (any open edit is rolled back). When the file
+    // was replaced meanwhile, the journal files its connection leaves beside the name are
+    // settled by the file now there.
     void close() noexcept;
 
     // Closes every data control that exists. For the end of the program, which leaves
@@ -54,6 +61,9 @@ class DataControl
     static void closeAll() noexcept;
 
   private:
+    void release() noexcept;
+    void settleJournalFiles() const noexcept;
+
     // Every control links itself into this list while it exists (all live on the window's
     // thread), so that the end of the program, which takes no arguments and which tests
     // replace at link time, reaches the window's control without being handed it. A plain

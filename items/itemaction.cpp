@@ -65,6 +65,10 @@ std::optional<std::string_view> applyItem(ItemKind kind, const PackDefinition& p
 
     if (const ItemTarget* target = targetOf(kind)) {
         DataControl* control = kind == HospitalItem ? hospital : oficina;
+        // A control the load could not bind (the game held its file, or it was not there
+        // yet) tries again now; never creating the file.
+        if (control != nullptr)
+            control->bindIfUnbound();
 
         const bool indexSet = steps.run([&] { recordsetOf(control).setIndex(target->indexName); });
         const bool sought = steps.run([&] { recordsetOf(control).seek("=", pack.itemKey); });

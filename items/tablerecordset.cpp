@@ -129,7 +129,6 @@ class TableRecordset::Schema
     bool addressable() const { return rowid_.has_value(); }
 
     SQLite::Statement& seekStatement(Index& index);
-    SQLite::Statement& stillThereStatement();
     SQLite::Statement& updateStatement(const std::vector<std::string>& fieldNames);
 
   private:
@@ -140,7 +139,6 @@ class TableRecordset::Schema
     std::map<std::string, Index, NoCaseLess> indexes_;
     // The row id as the statements name it; none when the table leaves it no name.
     std::optional<std::string> rowid_;
-    std::optional<SQLite::Statement> stillThere_;
     // One UPDATE for each list of fields an edit has written, in the order written.
     std::map<std::vector<std::string>, SQLite::Statement> updates_;
 };
@@ -217,20 +215,15 @@ SQLite::Statement& TableRecordset::Schema::seekStatement(Index& index)
     return *index.seek;
 }
 
-SQLite::Statement& TableRecordset::Schema::stillThereStatement()
-{
-    if (!stillThere_)
-        stillThere_.emplace(database_, "SELECT 1 FROM " + sqlIdentifier(table_) + " WHERE " +
-                                           rowid_.value() + " = ?1");
-    return *stillThere_;
-}
-
 SQLite::Statement&
 TableRecordset::Schema::updateStatement(const std::vector<std::string>& fieldNames)
 {
     auto found = updates_.find(fieldNames);
     if (found == updates_.end()) {
-        std::string sql = "UPDATE " + sqlIdentifier(table_) + " SET ";
+        // OR ABORT overrides any conflict clause of the table's constraints: with ON CONFLICT
+        // REPLACE, a value that breaks a UNIQUE constraint would delete the other record, and
+        // SQLite would not count that deletion among the changes.
+        std::string sql = "UPDATE OR ABORT " + sqlIdentifier(table_) + " SET ";
         for (std::size_t i = 0; i < fieldNames.size(); ++i)
             sql += (i ? ", " : "") + sqlIdentifier(fieldNames[i]) + " = ?";
         sql += " WHERE " + rowid_.value() + " = ?";
@@ -308,21 +301,22 @@ class TableRecordset::Transaction
     bool committed_ = false;
 };
 
-// An edit in progress: its write transaction and the values written so far.
+// An edit in progress: its write transaction, the record it found under it and the values
+// written so far.
 struct TableRecordset::PendingEdit {
-    PendingEdit(TransactionStatements& statements, std::int64_t row)
-        : transaction(statements, Transaction::Write), rowid(row)
+    explicit PendingEdit(TransactionStatements& statements)
+        : transaction(statements, Transaction::Write)
     {
     }
 
     Transaction transaction;
-    const std::int64_t rowid;
+    std::int64_t rowid = 0;
     std::vector<std::string> fieldNames; // in the order first written
     std::vector<FieldValue> values;      // the last value written to each
 };
 
 TableRecordset::TableRecordset(const std::string& databaseName, std::string_view tableName)
-    : database_(openExisting(databaseName))
+    : databaseName_(databaseName), database_(openExisting(databaseName))
 {
     translatingErrors([&] {
         transactions_ = std::make_unique<TransactionStatements>(database_);
@@ -367,17 +361,8 @@ void TableRecordset::seek(std::string_view comparison, std::string_view keyValue
         // still run, by scanning it.
         const Transaction read(*transactions_, Transaction::Read);
         refreshSchema();
-        Schema::Index* index = schema_->index(index_);
-        if (!index || !index->keyField)
-            throw DatabaseError(SQLITE_ERROR, "the index " + index_ + " of " + schema_->table() +
-                                                  " was changed by another program");
-        SQLite::Statement& query = schema_->seekStatement(*index);
-        const StatementUse use(query);
-        query.bind(1, std::string(keyValue));
-        if (query.executeStep()) {
-            current_ = CurrentRecord{std::nullopt, schema_->version()};
-            if (schema_->addressable())
-                current_->rowid = query.getColumn(0).getInt64();
+        if (firstWithKey(index_, keyValue)) {
+            current_ = CurrentRecord{index_, std::string(keyValue), schema_->version()};
             noMatch_ = false;
         }
     });
@@ -389,25 +374,28 @@ void TableRecordset::edit()
         throw DatabaseError(SQLITE_MISUSE,
                             "edit of " + schema_->table() + " without a current record");
     abandonEdit();
-    if (!current_->rowid)
-        throw DatabaseError(SQLITE_ERROR, schema_->table() +
-                                              " has columns named rowid, oid and _rowid_ and no"
-                                              " INTEGER PRIMARY KEY that is the row id: its records"
-                                              " cannot be told apart to be saved");
     translatingErrors([&] {
-        auto pending = std::make_unique<PendingEdit>(*transactions_, *current_->rowid);
-        // A schema changed since the seek may have moved the record to another rowid. While
-        // the write lock is held no other program can change it, so the fields are checked
-        // against a schema that stays current until the edit ends.
+        auto pending = std::make_unique<PendingEdit>(*transactions_);
+        // While the write lock is held no other program can change the file, so what is
+        // checked here holds until the edit ends.
+        requireFileAtName();
+        // A schema changed since the seek may have renamed or retyped what the seek used.
         if (transactions_->schemaVersion() != current_->schemaVersion)
             throw DatabaseError(SQLITE_SCHEMA, "another program changed the table " +
                                                    schema_->table() + " since the seek");
-        SQLite::Statement& stillThere = schema_->stillThereStatement();
-        const StatementUse use(stillThere);
-        stillThere.bind(1, *current_->rowid);
-        if (!stillThere.executeStep())
-            throw DatabaseError(SQLITE_ERROR, "the current record of " + schema_->table() +
-                                                  " was deleted by another program");
+        if (!schema_->addressable())
+            throw DatabaseError(SQLITE_ERROR,
+                                schema_->table() +
+                                    " has columns named rowid, oid and _rowid_ and no INTEGER"
+                                    " PRIMARY KEY that is the row id: its records cannot be"
+                                    " told apart to be saved");
+        // Found again by its key: a program that rewrote the table since the seek (deleted
+        // its records and inserted them again) gave their row ids to other records.
+        const std::optional<std::int64_t> rowid = firstWithKey(current_->index, current_->key);
+        if (!rowid)
+            throw DatabaseError(SQLITE_ERROR, "another program removed the record of " +
+                                                  schema_->table() + " with the key sought");
+        pending->rowid = *rowid;
         edit_ = std::move(pending);
     });
 }
@@ -444,8 +432,49 @@ void TableRecordset::update()
                                                       std::to_string(changed) +
                                                       " records instead of one");
         }
+        // The last moment before the commit writes: in WAL mode SQLite would write a file
+        // that is no longer at the name into the journal beside the name, for the file now
+        // there to read as its own.
+        requireFileAtName();
         pending->transaction.commit();
     });
+    // In WAL mode the commit lands in the -wal file. Moving it into the database file now
+    // makes the file alone hold the record, whatever ends the program afterwards; emptying
+    // the -wal leaves nothing in it for another file put at the name to read. Another
+    // program's open read may keep part of it back; the record is saved all the same.
+    sqlite3_wal_checkpoint_v2(database_.getHandle(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                              nullptr);
+}
+
+bool TableRecordset::fileMoved() const
+{
+    int moved = 0;
+    const int status =
+        sqlite3_file_control(database_.getHandle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    return status != SQLITE_OK || moved != 0;
+}
+
+void TableRecordset::requireFileAtName() const
+{
+    if (fileMoved())
+        throw DatabaseError(SQLITE_READONLY, "the file " + databaseName_ +
+                                                 " was replaced or removed by another program");
+}
+
+std::optional<std::int64_t> TableRecordset::firstWithKey(const std::string& indexName,
+                                                         std::string_view keyValue)
+{
+    Schema::Index* index = schema_->index(indexName);
+    if (!index || !index->keyField)
+        throw DatabaseError(SQLITE_ERROR, "the index " + indexName + " of " + schema_->table() +
+                                              " was changed by another program");
+    SQLite::Statement& query = schema_->seekStatement(*index);
+    const StatementUse use(query);
+    query.bind(1, std::string(keyValue));
+    if (!query.executeStep())
+        return std::nullopt;
+    // NULL, read as 0, where the table leaves the row id no name; the edit refuses those.
+    return query.getColumn(0).getInt64();
 }
 
 const ColumnType& TableRecordset::typeOfEditedField(const std::string& fieldName) const

@@ -22,6 +22,9 @@ namespace rescalo
 // them are prepared once and reused. Each seek first reads the file's schema version and reads
 // the schema again if another program changed it; an edit makes sure under the write lock
 // that it has not changed since the seek.
+//
+// The file is the one opened: when another program puts another file at the name, the
+// recordset fails its edits and saves, and its owner opens the name again (DataControl).
 class TableRecordset
 {
   public:
@@ -40,17 +43,24 @@ class TableRecordset
     // Only "=" is offered. The first record whose key equals keyValue becomes current.
     void seek(std::string_view comparison, std::string_view keyValue);
     bool noMatch() const { return noMatch_; }
-    // Begins an edit of the current record under the file's write lock. An edit still
+    // Begins an edit of the current record under the file's write lock: the record is the
+    // first with the key sought, found again under the lock, so that another program's
+    // rewrite of the table meanwhile cannot put another record in its place. An edit still
     // open from before is rolled back first. Records are addressed by their row id, so a
     // table that names columns after all of rowid, oid and _rowid_ and has no INTEGER
-    // PRIMARY KEY cannot be edited.
+    // PRIMARY KEY cannot be edited. Fails when the file open is no longer the one at its name.
     void edit();
     Field fields(std::string_view fieldName);
     // Writes the fields changed since edit() into the record and commits; on failure
     // nothing is stored. A save that changes other than exactly that one record (a trigger
-    // ignored it) is a failure. With no field written it commits and stores nothing. The
-    // edit ends either way.
+    // ignored it) is a failure, and so is one that breaks a constraint, whatever conflict
+    // clause the table declares. With no field written it commits and stores nothing. The
+    // edit ends either way. In WAL mode the commit is then moved into the database file.
     void update();
+
+    // True when the file open is no longer the one at its name: another program renamed
+    // another file over it, or removed it.
+    bool fileMoved() const;
 
   private:
     friend class Field;
@@ -64,19 +74,28 @@ class TableRecordset
     const ColumnType& typeOfEditedField(const std::string& fieldName) const;
     void writeField(const std::string& fieldName, FieldValue value);
     void requireEdit() const;
+    // Writes go only into the file at the name: throws when the one open is no longer there.
+    void requireFileAtName() const;
+    // The row id of the first record whose key in the named index equals keyValue, under
+    // the lock the caller holds; none when no record has it.
+    std::optional<std::int64_t> firstWithKey(const std::string& indexName,
+                                             std::string_view keyValue);
     void abandonEdit();
     // Reads the schema again when another program changed it; true when it did.
     bool refreshSchema();
 
+    std::string databaseName_;
     SQLite::Database database_;
     // Statements and schema knowledge are declared after the connection they belong to, so
     // that they go before it closes.
     std::unique_ptr<TransactionStatements> transactions_;
     std::unique_ptr<Schema> schema_;
     std::string index_;
+    // What the seek found the record by, for the edit to find it again under the lock.
     struct CurrentRecord {
-        std::optional<std::int64_t> rowid; // none when the table leaves the row id no name
-        int schemaVersion;                 // the schema the seek found the record under
+        std::string index;
+        std::string key;
+        int schemaVersion; // the schema the seek found the record under
     };
     std::optional<CurrentRecord> current_;
     bool noMatch_ = false;

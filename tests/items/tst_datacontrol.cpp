@@ -1,5 +1,6 @@
 #include "items/datacontrol.h"
 #include "packs/packs.h"
+#include "tests/support/busywaithook.h"
 #include "tests/support/gamefolder.h"
 
 #include <SQLiteCpp/Database.h>
@@ -7,13 +8,11 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSemaphore>
 #include <QTest>
 
-#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
-#include <thread>
 
 using namespace rescalo;
 using namespace rescalo::testing;
@@ -56,21 +55,32 @@ void setField(TableRecordset& recordset, const QString& field, const QVariant& v
         target.setValue(utf8(value.toString()));
 }
 
-// Another program's connection that holds the file's write lock until it goes away.
+// Another program's connection that holds the file's write lock (or, exclusive, keeps
+// readers out too) until it commits or goes away.
 class LockHolder
 {
   public:
-    LockHolder(const QString& path, const QString& sqlInsideLock)
+    LockHolder(const QString& path, const QString& sqlInsideLock, bool exclusive = false)
         : database_(path.toStdString(), SQLite::OPEN_READWRITE)
     {
-        database_.exec("BEGIN IMMEDIATE");
+        database_.exec(exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
         if (!sqlInsideLock.isEmpty())
             database_.exec(sqlInsideLock.toStdString());
     }
-    ~LockHolder() { database_.exec("ROLLBACK"); }
+    ~LockHolder()
+    {
+        if (!committed_)
+            database_.exec("ROLLBACK");
+    }
+    void commit()
+    {
+        database_.exec("COMMIT");
+        committed_ = true;
+    }
 
   private:
     SQLite::Database database_;
+    bool committed_ = false;
 };
 
 // True when a fresh connection takes the write lock at once: nothing of ours holds it.
@@ -95,10 +105,13 @@ QMap<QString, QString> savedEntries(const QString& record, const QStringList& sa
     return entries;
 }
 
-// How the file differs from the sample. In the last three, Nave's records cannot be saved:
-// every name of the row id is a column holding 1 in each record, and the table has no
-// INTEGER PRIMARY KEY, or one declared DESC, which is not the row id; or a trigger ignores
-// every change of the table.
+// How the file differs from the sample. In RowIdNamesTaken*, UpdatesIgnored and
+// *UniqueReplace, Nave's records cannot be saved: every name of the row id is a column
+// holding 1 in each record, and the table has no INTEGER PRIMARY KEY, or one declared DESC,
+// which is not the row id; or a trigger ignores every change of the table; or another
+// component is already at Estado 100 and Activo 'N', and a UNIQUE constraint on Estado (or on
+// Estado and Activo) would replace it, deleting it. In LockedAtBind another program holds
+// the file exclusively while the control binds, and lets go before the steps.
 enum class FileState {
     Sample,
     Missing,
@@ -106,7 +119,10 @@ enum class FileState {
     Empty,
     RowIdNamesTakenNoKey,
     RowIdNamesTakenKeyDesc,
-    UpdatesIgnored
+    UpdatesIgnored,
+    ColumnUniqueReplace,
+    TableUniqueReplace,
+    LockedAtBind
 };
 enum class Step { Bind, SetIndex, Seek, Edit, Field, Save, None };
 
@@ -166,6 +182,8 @@ class TestDataControl : public QObject
     void abandonedEditIsRolledBack();
     void schemaChangedAfterBind_data();
     void schemaChangedAfterBind();
+    void fileReplacedWhileBound_data();
+    void fileReplacedWhileBound();
 
   private:
     std::optional<GameFolder> sample_;
@@ -319,6 +337,13 @@ void TestDataControl::failureLeavesFileUntouched_data()
         "Nave", "IndPesquisa", "=", "Estado", hundred, Step::Edit, SQLITE_ERROR);
     row("trigger ignores the save", FileState::UpdatesIgnored, "Nave", "IndPesquisa", "=", "Estado",
         hundred, Step::Save, SQLITE_ERROR);
+    row("Estado UNIQUE ON CONFLICT REPLACE, another record at 100", FileState::ColumnUniqueReplace,
+        "Nave", "IndPesquisa", "=", "Estado", hundred, Step::Save, SQLITE_CONSTRAINT);
+    row("UNIQUE (Estado, Activo) ON CONFLICT REPLACE, another record at 100",
+        FileState::TableUniqueReplace, "Nave", "IndPesquisa", "=", "Estado", hundred, Step::Save,
+        SQLITE_CONSTRAINT);
+    row("held exclusively by another program at bind", FileState::LockedAtBind, "Nave",
+        "IndPesquisa", "=", "Estado", hundred, Step::Bind, SQLITE_BUSY);
 }
 
 void TestDataControl::failureLeavesFileUntouched()
@@ -371,6 +396,19 @@ void TestDataControl::failureLeavesFileUntouched()
         sample_->execute("CREATE TRIGGER Ignorada BEFORE UPDATE ON Nave BEGIN SELECT RAISE(IGNORE);"
                          " END");
         break;
+    case FileState::ColumnUniqueReplace:
+    case FileState::TableUniqueReplace:
+        sample_->execute("UPDATE Nave SET Estado = 100, Activo = 'N' WHERE Pesquisa = 'MOT1'");
+        if (fileState == FileState::ColumnUniqueReplace)
+            sample_->redeclareTable("Nave", "Estado    SMALLINT NOT NULL",
+                                    "Estado SMALLINT NOT NULL UNIQUE ON CONFLICT REPLACE");
+        else
+            sample_->redeclareTable("Nave", "Peso      REAL NOT NULL",
+                                    "Peso REAL NOT NULL,"
+                                    " UNIQUE (Estado, Activo) ON CONFLICT REPLACE");
+        break;
+    case FileState::LockedAtBind:
+        break;
     }
     const bool isDatabase = fileState != FileState::Missing &&
                             fileState != FileState::RandomBytes && fileState != FileState::Empty;
@@ -380,12 +418,21 @@ void TestDataControl::failureLeavesFileUntouched()
     Failures failures;
     {
         DataControl control("Oficina", utf8(table));
-        control.bind();
+        {
+            std::optional<LockHolder> otherProgram;
+            if (fileState == FileState::LockedAtBind)
+                otherProgram.emplace(sample_->databasePath(), QString(), true);
+            control.bind();
+        }
         failures = runSteps(control, index, comparison, key, {{field, value}});
         QCOMPARE(control.hasRecordset(), failingStep != Step::Bind);
         // Whatever failed, no transaction is left open while the file stays bound.
         if (isDatabase)
             QVERIFY(writeLockIsFree(sample_->databasePath()));
+        // Binding again opens what has become openable since, and only that.
+        control.bindIfUnbound();
+        QCOMPARE(control.hasRecordset(),
+                 failingStep != Step::Bind || fileState == FileState::LockedAtBind);
     }
 
     QVERIFY(!failures.isEmpty());
@@ -399,25 +446,53 @@ void TestDataControl::failureLeavesFileUntouched()
 
 void TestDataControl::lockedRecordFailsEditUntilReleased_data()
 {
+    QTest::addColumn<bool>("wal");
     QTest::addColumn<QString>("sqlInsideLock");
-    // Held by another thread for a moment only, shorter than the edit waits for it.
-    QTest::addColumn<bool>("releasedWhileEditWaits");
+    // The point of the edit's wait at which the other program commits; 0: it holds the lock
+    // until the edit gives up, then rolls back.
+    QTest::addColumn<int>("committedAtMs");
+    QTest::addColumn<int>("editCode");
+
     const QString uncommitted =
         QStringLiteral("UPDATE Contratados SET Saude = 1 WHERE Profissao = 'Piloto'");
-    QTest::newRow("write lock only") << QString() << false;
-    QTest::newRow("uncommitted change of the record") << uncommitted << false;
-    QTest::newRow("uncommitted change released while the edit waits") << uncommitted << true;
+    // The crew saved again as a game may save it: every record deleted and inserted anew in
+    // another order, so that each takes another record's row id.
+    const QString rewritten = QStringLiteral(
+        "CREATE TEMP TABLE Copia AS SELECT * FROM Contratados; DELETE FROM Contratados;"
+        "INSERT INTO Contratados (Nome, Profissao, Saude, Moral, Salario, Aposentado)"
+        " SELECT Nome, Profissao, Saude, Moral, Salario, Aposentado FROM Copia ORDER BY Nome;");
+    for (const bool wal : {false, true}) {
+        const char* mode = wal ? "WAL" : "rollback journal";
+        const auto row = [&](const char* name) -> QTestData& {
+            return QTest::addRow("%s, %s", mode, name) << wal;
+        };
+        row("write lock only") << QString() << 0 << SQLITE_BUSY;
+        row("uncommitted change of the record") << uncommitted << 0 << SQLITE_BUSY;
+        row("change committed at 50 ms of the wait") << uncommitted << 50 << SQLITE_OK;
+        row("change committed at 150 ms of the wait") << uncommitted << 150 << SQLITE_OK;
+        row("table rewritten in another order") << rewritten << 1 << SQLITE_OK;
+        row("the record's key given to another record")
+            << "UPDATE Contratados SET Profissao = 'Ex-Piloto' WHERE Profissao = 'Piloto';"
+               "UPDATE Contratados SET Profissao = 'Piloto' WHERE Profissao = 'Cozinheiro'"
+            << 1 << SQLITE_OK;
+        row("the record deleted, another inserted under its row id")
+            << "DELETE FROM Contratados WHERE Profissao = 'Piloto';"
+               "INSERT INTO Contratados (Codigo, Nome, Profissao, Saude, Moral, Salario,"
+               " Aposentado) VALUES (1, 'Outro', 'Estivador', 20, 20, 500, 'N')"
+            << 1 << SQLITE_ERROR;
+    }
 }
 
 void TestDataControl::lockedRecordFailsEditUntilReleased()
 {
+    QFETCH(bool, wal);
     QFETCH(QString, sqlInsideLock);
-    QFETCH(bool, releasedWhileEditWaits);
-    const QMap<QString, QString> before = sample_->dump();
-    const QByteArray bytesBefore = sample_->fileBytes();
-    const QString saude =
-        QStringLiteral("Contratados/%1/Saude")
-            .arg(sample_->rowidOf("Contratados", "Profissao", QStringLiteral("Piloto")));
+    QFETCH(int, committedAtMs);
+    QFETCH(int, editCode);
+    if (wal)
+        sample_->execute("PRAGMA journal_mode = WAL");
+    QCOMPARE(sample_->rowidOf("Contratados", "Profissao", "Piloto"), 1);
+    BusyWaitHook hook;
 
     DataControl control("Hospital", "Contratados");
     control.bind();
@@ -430,40 +505,51 @@ void TestDataControl::lockedRecordFailsEditUntilReleased()
         }
         return SQLITE_OK;
     };
-    if (releasedWhileEditWaits) {
-        recordset.setIndex("IndProf");
-        recordset.seek("=", "Piloto");
-        QVERIFY(!recordset.noMatch());
-        QSemaphore locked;
-        std::thread otherProgram([&] {
-            const LockHolder lock(sample_->databasePath(), sqlInsideLock);
-            locked.release();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        });
-        locked.acquire();
-        const int editCode = codeOf([&] { recordset.edit(); });
-        otherProgram.join();
-        QCOMPARE(editCode, SQLITE_OK);
-    } else {
-        const LockHolder otherProgram(sample_->databasePath(), sqlInsideLock);
-        recordset.setIndex("IndProf");
-        recordset.seek("=", "Piloto");
-        QVERIFY(!recordset.noMatch());
-        QCOMPARE(codeOf([&] { recordset.edit(); }), SQLITE_BUSY);
+    recordset.setIndex("IndProf");
+    recordset.seek("=", "Piloto");
+    QVERIFY(!recordset.noMatch());
+
+    // The file as the other program leaves it, once it has committed or rolled back.
+    QMap<QString, QString> left;
+    {
+        LockHolder otherProgram(sample_->databasePath(), sqlInsideLock);
+        if (committedAtMs > 0)
+            hook.runAt(committedAtMs, [&] {
+                otherProgram.commit();
+                left = sample_->dump();
+            });
+        QCOMPARE(codeOf([&] { recordset.edit(); }), editCode);
+        if (committedAtMs > 0)
+            QVERIFY(!left.isEmpty());
+    }
+    if (committedAtMs == 0) {
+        left = sample_->dump();
+        // The edit waited for as long as it may, and no longer.
+        QCOMPARE(hook.waitedMs(), TableRecordset::BusyTimeoutMs);
+    }
+
+    if (editCode != SQLITE_OK) {
         // No edit began, so nothing may be written outside the lock.
         QCOMPARE(codeOf([&] { recordset.fields("Saude").setValue(std::int16_t{100}); }),
                  SQLITE_MISUSE);
         QCOMPARE(codeOf([&] { control.updateRecord(); }), SQLITE_MISUSE);
+        QCOMPARE(sample_->dump(), left);
     }
-    QCOMPARE(sample_->fileBytes(), bytesBefore);
-
-    if (!releasedWhileEditWaits)
+    // Once the lock is gone the record can be edited, if it is still there.
+    if (editCode == SQLITE_BUSY)
         recordset.edit();
-    recordset.fields("Saude").setValue(std::int16_t{100});
-    control.updateRecord();
+    if (editCode != SQLITE_ERROR) {
+        recordset.fields("Saude").setValue(std::int16_t{100});
+        control.updateRecord();
+    }
     control.close();
-    const QMap<QString, QString> expected{{saude, QStringLiteral("integer:100")}};
-    QCOMPARE(changedEntries(before, sample_->dump()), expected);
+
+    QMap<QString, QString> expected;
+    if (editCode != SQLITE_ERROR)
+        expected.insert(QStringLiteral("Contratados/%1/Saude")
+                            .arg(sample_->rowidOf("Contratados", "Profissao", "Piloto")),
+                        QStringLiteral("integer:100"));
+    QCOMPARE(changedEntries(left, sample_->dump()), expected);
 }
 
 void TestDataControl::goodWritesAreSavedPastARefusedOne_data()
@@ -657,6 +743,84 @@ void TestDataControl::schemaChangedAfterBind()
     const QString record =
         QStringLiteral("Nave/%1/").arg(sample_->rowidOf("Nave", "Pesquisa", QStringLiteral("SV2")));
     QCOMPARE(changedEntries(before, sample_->dump()), savedEntries(record, savedFields));
+}
+
+void TestDataControl::fileReplacedWhileBound_data()
+{
+    QTest::addColumn<bool>("wal");
+    QTest::addColumn<QString>("when");
+    // The first step that fails and its code; Step::None: every step succeeds and the item
+    // is saved in the file now at the name.
+    QTest::addColumn<Step>("failingStep");
+    QTest::addColumn<int>("code");
+    for (const bool wal : {false, true}) {
+        const char* mode = wal ? "WAL" : "rollback journal";
+        QTest::addRow("%s, before the seek", mode)
+            << wal << "before the seek" << Step::None << SQLITE_OK;
+        // The file at the name is opened again for the edit, and holds no current record.
+        QTest::addRow("%s, between the seek and the edit", mode)
+            << wal << "after the seek" << Step::Edit << SQLITE_MISUSE;
+        QTest::addRow("%s, while the edit waits for the lock", mode)
+            << wal << "while the edit waits" << Step::Edit << SQLITE_READONLY;
+    }
+}
+
+void TestDataControl::fileReplacedWhileBound()
+{
+    QFETCH(bool, wal);
+    QFETCH(QString, when);
+    QFETCH(Step, failingStep);
+    QFETCH(int, code);
+    const QString path = sample_->databasePath();
+    const char* journalMode = wal ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE";
+    sample_->execute(journalMode);
+    // The game's other file: the same tables and records in pages of another size.
+    const QString replacement = QStringLiteral("replacement.qdb");
+    createGameDatabase(replacement);
+    {
+        SQLite::Database other(replacement.toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("PRAGMA page_size = 1024; VACUUM");
+        other.exec(journalMode);
+    }
+    BusyWaitHook hook;
+
+    QMap<QString, QString> left;
+    const auto replaceFile = [&] {
+        QCOMPARE(std::rename(qPrintable(replacement), qPrintable(path)), 0);
+        left = sample_->dump();
+    };
+    DataControl control("Oficina", "Nave");
+    control.bind();
+    std::optional<LockHolder> otherProgram;
+    if (when == u"before the seek")
+        replaceFile();
+    const Failures failures =
+        runSteps(control, "IndPesquisa", "=", "CPU2", {{"Estado", 100}, {"Activo", "S"}}, [&] {
+            if (when == u"after the seek") {
+                replaceFile();
+            } else if (when == u"while the edit waits") {
+                otherProgram.emplace(path, QString());
+                hook.runAt(1, [&] {
+                    replaceFile();
+                    otherProgram.reset();
+                });
+            }
+        });
+    QCOMPARE(failures.isEmpty() ? Step::None : failures.first().first, failingStep);
+    QCOMPARE(failures.isEmpty() ? SQLITE_OK : failures.first().second, code);
+    control.close();
+
+    // Nothing is left beside the file now at the name for a later open to read with it.
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QVERIFY2(!QFile::exists(path + suffix), suffix);
+    QMap<QString, QString> expected;
+    if (failingStep == Step::None) {
+        const QString record =
+            QStringLiteral("Nave/%1/")
+                .arg(sample_->rowidOf("Nave", "Pesquisa", QStringLiteral("CPU2")));
+        expected = {{record + "Estado", "integer:100"}, {record + "Activo", "text:S"}};
+    }
+    QCOMPARE(changedEntries(left, sample_->dump()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestDataControl)

@@ -62,6 +62,24 @@ std::string rowIdOf(SQLite::Database& database, const std::string& table)
     throw std::runtime_error(table + " declares every name of the row id and has no integer key");
 }
 
+// A consistent view of the file, as another program reads it: waits for a writer's lock
+// rather than fail, and reads every table in one transaction, so that a commit landing
+// meanwhile shows whole or not at all.
+class ReadSnapshot
+{
+  public:
+    explicit ReadSnapshot(const QString& path)
+        : database(path.toStdString(), SQLite::OPEN_READONLY, 5000)
+    {
+        database.exec("BEGIN");
+    }
+    ~ReadSnapshot() { database.tryExec("COMMIT"); }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+    SQLite::Database database;
+};
+
 QStringList tablesOf(SQLite::Database& database)
 {
     QStringList tables;
@@ -150,10 +168,41 @@ std::int64_t GameFolder::rowidOf(const QString& table, const QString& keyField,
     return query.getColumn(0).getInt64();
 }
 
+void GameFolder::redeclareTable(const QString& table, const QString& declaration,
+                                const QString& replacement) const
+{
+    SQLite::Database database(databasePath().toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Statement schema(database, "SELECT type, sql FROM sqlite_master"
+                                       " WHERE tbl_name = ?1 AND sql IS NOT NULL");
+    schema.bind(1, table.toStdString());
+    QString create;
+    QStringList indexes;
+    while (schema.executeStep()) {
+        if (text(schema.getColumn(0)) == u"table")
+            create = text(schema.getColumn(1));
+        else
+            indexes << text(schema.getColumn(1));
+    }
+    if (!create.contains(declaration))
+        throw std::runtime_error("the declaration of " + table.toStdString() + " has no " +
+                                 declaration.toStdString());
+    create.replace(declaration, replacement);
+    const std::string name = quoted(table.toStdString());
+    database.exec("BEGIN");
+    database.exec("ALTER TABLE " + name + " RENAME TO RedeclaredTable");
+    database.exec(create.toStdString());
+    database.exec("INSERT INTO " + name + " SELECT * FROM RedeclaredTable");
+    database.exec("DROP TABLE RedeclaredTable");
+    for (const QString& index : indexes)
+        database.exec(index.toStdString());
+    database.exec("COMMIT");
+}
+
 QMap<QString, QString> GameFolder::dump() const
 {
     QMap<QString, QString> entries;
-    SQLite::Database database(databasePath().toStdString(), SQLite::OPEN_READONLY);
+    ReadSnapshot snapshot(databasePath());
+    SQLite::Database& database = snapshot.database;
     SQLite::Statement schema(database, "SELECT name, sql FROM sqlite_master ORDER BY name");
     while (schema.executeStep())
         entries.insert("schema/" + text(schema.getColumn(0)), text(schema.getColumn(1)));
@@ -194,7 +243,8 @@ QMap<QString, QString> changedEntries(const QMap<QString, QString>& before,
 DatabaseDump dumpDatabase()
 {
     DatabaseDump dump;
-    SQLite::Database database(GameFolder::databasePath().toStdString(), SQLite::OPEN_READONLY);
+    ReadSnapshot snapshot(GameFolder::databasePath());
+    SQLite::Database& database = snapshot.database;
     for (const QString& table : tablesOf(database)) {
         const std::string name = table.toStdString();
         SQLite::Statement columns(database, "SELECT * FROM " + quoted(name));

@@ -40,10 +40,15 @@ class GameFolder
     void replaceFile(const QByteArray& bytes) const;
     // Runs SQL through a connection of its own, as another program would.
     void execute(const QString& sql) const;
+    // Makes table again from its own CREATE TABLE statement with `declaration` replaced by
+    // `replacement` (it must be there), keeping its records, their row ids and its indexes.
+    void redeclareTable(const QString& table, const QString& declaration,
+                        const QString& replacement) const;
     std::int64_t rowidOf(const QString& table, const QString& keyField, const QString& key) const;
 
     // The schema and every field of every record, keyed "table/rowid/field" (and
-    // "schema/name") with the value as "type:text", so two dumps can be diffed.
+    // "schema/name") with the value as "type:text", so two dumps can be diffed. Read in one
+    // transaction, waiting for another program's lock; any failure throws.
     QMap<QString, QString> dump() const;
 
   private:
@@ -57,6 +62,7 @@ QMap<QString, QString> changedEntries(const QMap<QString, QString>& before,
                                       const QMap<QString, QString>& after);
 
 // Every record of every table of the database file: "Table#rowid" -> field -> quote(value).
+// Read in one transaction, waiting for another program's lock; any failure throws.
 using DatabaseDump = QMap<QString, QMap<QString, QString>>;
 DatabaseDump dumpDatabase();
 QStringList dumpLines(const DatabaseDump& dump);
