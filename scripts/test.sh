@@ -15,12 +15,40 @@ background=()
 # Each part that runs in the background gets a process group of its own, so that an early
 # end (a failed build, Ctrl-C) can stop it with everything it started.
 set -m
-stop_background() {
+sound_server_pid_file=$logs/sound-server.pid
+
+# stop_sound_server: stops the PulseAudio server that this run started, if it started one,
+# and waits a little for it to end; a server that was running before is left alone.
+stop_sound_server() {
+    local pid stat
+    pid=$(cat "$sound_server_pid_file" 2>/dev/null) || return 0
+    rm -f "$sound_server_pid_file"
+    # Only that server: its process id may since have gone to another program.
+    [[ $(cat "/proc/$pid/comm" 2>/dev/null) == pulseaudio ]] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        # Ended once its entry is gone or it is a zombie; the state follows the name in
+        # parentheses.
+        { read -r stat <"/proc/$pid/stat"; } 2>/dev/null || return 0
+        stat=${stat##*) }
+        [[ ${stat%% *} != Z ]] || return 0
+        sleep 0.1
+    done
+    echo "test.sh: the sound server $pid still runs" >&2
+}
+
+# stop_what_was_started: everything this run started in the background, and the sound server.
+stop_what_was_started() {
     local pid
     for pid in "${background[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
+    stop_sound_server
     rm -rf "$logs"
 }
-trap stop_background EXIT
+trap stop_what_was_started EXIT
+# Interrupted or stopped, the run still ends through the EXIT trap.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 # run_suite NAME BUILD_DIR: runs ctest there; output and status go to $logs/NAME.*.
 run_suite() {
@@ -95,7 +123,7 @@ count_fuzz() {
 "$root/scripts/install-deps.sh"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-"$root/scripts/start-pulseaudio.sh"
+"$root/scripts/start-pulseaudio.sh" "$sound_server_pid_file"
 
 sanitizer_suite &
 sanitizer_job=$!
