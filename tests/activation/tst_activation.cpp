@@ -1,5 +1,6 @@
 #include "items/itemaction.h"
 #include "packs/packs.h"
+#include "tests/support/busywaithook.h"
 #include "tests/support/packtesting.h"
 #include "window/rescalo.h"
 
@@ -36,6 +37,18 @@ enum class Fixture {
     UpdateIgnored,
     // Made once the window has bound the table, so that setting the index still succeeds.
     IndexStartsWithExpression,
+    // Another record already holds 100 in the level field, which a UNIQUE constraint with
+    // ON CONFLICT REPLACE covers: on the column, or with the flag field (Activo, Aposentado).
+    ColumnUniqueReplace,
+    TableUniqueReplace,
+    // Another program holds the file exclusively while the window loads, and lets go before
+    // the click.
+    LockedAtLoad,
+    // Another program holds the write lock as the click lands, with the table rewritten (its
+    // records deleted and inserted again in another order, each under another row id), and
+    // commits while the edit waits; in either journal mode.
+    RewrittenWhileEditWaits,
+    RewrittenWhileEditWaitsWal,
 };
 
 enum class Outcome { Success, NotFound, Failure };
@@ -118,6 +131,15 @@ QString fixtureSql(Fixture fixture, int pack)
         return QStringLiteral(
                    "CREATE TRIGGER Ignorada BEFORE UPDATE ON %1 BEGIN SELECT RAISE(IGNORE); END")
             .arg(target.table);
+    case Fixture::ColumnUniqueReplace:
+    case Fixture::TableUniqueReplace:
+        // The record another item of the kind has already restored; its own stays as it is.
+        return target.table == u"Nave" ? QStringLiteral("UPDATE Nave SET Estado = 100, Activo = 'S'"
+                                                        " WHERE Pesquisa = 'MOT1'")
+                                       : QStringLiteral("UPDATE Contratados SET Saude = 100"
+                                                        " WHERE Profissao = 'M\u00E9dico'");
+    case Fixture::RewrittenWhileEditWaitsWal:
+        return QStringLiteral("PRAGMA journal_mode = WAL");
     default:
         return {};
     }
@@ -138,6 +160,35 @@ void prepareGameFolder(GameFolder& folder, Fixture fixture, int pack)
         return;
     }
     folder.createSampleDatabase(fixtureSql(fixture, pack));
+    const bool crew = targetOf(pack).table == u"Contratados";
+    const QString level = crew ? QStringLiteral("Saude      SMALLINT NOT NULL")
+                               : QStringLiteral("Estado    SMALLINT NOT NULL");
+    const QString last = crew ? QStringLiteral("Aposentado TEXT(1) NOT NULL")
+                              : QStringLiteral("Peso      REAL NOT NULL");
+    if (fixture == Fixture::ColumnUniqueReplace)
+        folder.redeclareTable(targetOf(pack).table, level,
+                              level + QStringLiteral(" UNIQUE ON CONFLICT REPLACE"));
+    if (fixture == Fixture::TableUniqueReplace)
+        folder.redeclareTable(targetOf(pack).table, last,
+                              last +
+                                  (crew ? QStringLiteral(", UNIQUE (Saude, Aposentado)")
+                                        : QStringLiteral(", UNIQUE (Estado, Activo)")) +
+                                  QStringLiteral(" ON CONFLICT REPLACE"));
+}
+
+// What another program does to the table of the pack's item when it saves it whole: every
+// record deleted and inserted again in another order, so that each takes another row id.
+QString rewriteSql(int pack)
+{
+    if (targetOf(pack).table == u"Nave")
+        return QStringLiteral(
+            "CREATE TEMP TABLE Copia AS SELECT * FROM Nave; DELETE FROM Nave;"
+            "INSERT INTO Nave (Pesquisa, Descricao, Estado, Activo, Peso)"
+            " SELECT Pesquisa, Descricao, Estado, Activo, Peso FROM Copia ORDER BY Pesquisa DESC");
+    return QStringLiteral(
+        "CREATE TEMP TABLE Copia AS SELECT * FROM Contratados; DELETE FROM Contratados;"
+        "INSERT INTO Contratados (Nome, Profissao, Saude, Moral, Salario, Aposentado)"
+        " SELECT Nome, Profissao, Saude, Moral, Salario, Aposentado FROM Copia ORDER BY Nome");
 }
 
 QByteArray fileBytes()
@@ -262,6 +313,18 @@ void TestActivation::outcome_data()
         // Not the not-found text: the seek failed, it did not look.
         row("index made to start with an expression after load")
             << Fixture::IndexStartsWithExpression << Outcome::Failure << QStringList();
+        // The save would delete the other record: it fails instead, and changes nothing.
+        row("another record at 100, level field UNIQUE ON CONFLICT REPLACE")
+            << Fixture::ColumnUniqueReplace << Outcome::Failure << QStringList();
+        row("another record at 100, UNIQUE (level, flag) ON CONFLICT REPLACE")
+            << Fixture::TableUniqueReplace << Outcome::Failure << QStringList();
+        row("file held exclusively while the window loaded")
+            << Fixture::LockedAtLoad << Outcome::Success << all;
+        // The record with the key is written, not the one that took its row id.
+        row("table rewritten while the edit waits")
+            << Fixture::RewrittenWhileEditWaits << Outcome::Success << all;
+        row("table rewritten while the edit waits, WAL")
+            << Fixture::RewrittenWhileEditWaitsWal << Outcome::Success << all;
     }
 }
 
@@ -278,22 +341,42 @@ void TestActivation::outcome()
     const bool byRecord = fixture != Fixture::NoDatabase && fixture != Fixture::RandomBytes &&
                           fixture != Fixture::EveryRowIdNameWithoutIntegerKey;
     const QByteArray bytesBefore = fileBytes();
-    const DatabaseDump before = byRecord ? dumpDatabase() : DatabaseDump();
+    DatabaseDump before = byRecord ? dumpDatabase() : DatabaseDump();
+    const bool rewritten = fixture == Fixture::RewrittenWhileEditWaits ||
+                           fixture == Fixture::RewrittenWhileEditWaitsWal;
+    // Made before the window opens the file, so that the window's waits go through it.
+    std::optional<BusyWaitHook> hook;
+    if (rewritten)
+        hook.emplace();
 
+    std::optional<SQLite::Database> locker;
+    if (fixture == Fixture::LockedAtLoad) {
+        locker.emplace(GameFolder::databasePath().toStdString(), SQLite::OPEN_READWRITE);
+        locker->exec("BEGIN EXCLUSIVE");
+    }
     auto w = droppedWindow(pack);
+    locker.reset();
     if (fixture == Fixture::IndexStartsWithExpression) {
         const Target target = targetOf(pack);
         folder_->execute(QStringLiteral("DROP INDEX %1; CREATE UNIQUE INDEX %1 ON %2 (lower(%3))")
                              .arg(target.index, target.table, target.keyField));
     }
     {
-        // Another program holding the file's write lock for as long as the click lasts.
-        std::optional<SQLite::Database> locker;
-        if (fixture == Fixture::RecordLocked) {
+        // Another program holding the file's write lock for as long as the click lasts, or
+        // until it commits its rewrite at the edit's first wait for it.
+        if (fixture == Fixture::RecordLocked || rewritten) {
             locker.emplace(GameFolder::databasePath().toStdString(), SQLite::OPEN_READWRITE);
             locker->exec("BEGIN IMMEDIATE");
         }
+        if (rewritten) {
+            locker->exec(rewriteSql(pack).toStdString());
+            hook->runAt(1, [&] {
+                locker->exec("COMMIT");
+                before = dumpDatabase();
+            });
+        }
         clickUsar(*w);
+        locker.reset();
     }
 
     QCOMPARE(w->Label4->Caption(), outcomeText(expected, pack));
