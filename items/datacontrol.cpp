@@ -38,19 +38,17 @@ void DataControl::bind()
     }
 }
 
-void DataControl::bindIfUnbound()
+void DataControl::bindAgainIfStale()
 {
-    if (!recordset_)
+    // The game may have put another file at the name, or removed it: the records to change
+    // are those of the file at the name now, and a connection left on the old one would
+    // read the new file's journal as its own.
+    if (!recordset_ || recordset_->fileMoved())
         bind();
 }
 
 TableRecordset& DataControl::recordset()
 {
-    // The game may have put another file at the name, or removed it: the records to change
-    // are those of the file at the name now, and a connection left on the old one would
-    // read the new file's journal as its own.
-    if (recordset_ && recordset_->fileMoved())
-        bind();
     if (!recordset_)
         throw bindError_.value_or(DatabaseError(SQLITE_MISUSE, name_ + " is not bound"));
     return *recordset_;

@@ -5,6 +5,7 @@
 //
 //   DataControl hospital("Hospital", "Contratados");   // databaseName "tavrel9.qdb"
 //   hospital.bind();                 // never throws; on failure there is no recordset
+//   hospital.bindAgainIfStale();     // before a use, as the game may have moved its file
 //   auto& rs = hospital.recordset(); // throws DatabaseError when there is none
 //   rs.setIndex("IndProf");          // throws if the table has no such index
 //   rs.seek("=", "Piloto");          // record becomes current, or noMatch() true
@@ -39,14 +40,13 @@ class DataControl
     // Opens the existing file in the working folder read-write (never creates it) and its
     // table. Any failure leaves the control without a recordset; nothing is thrown.
     void bind();
-    // Binds again when the last bind could not: the file may have been locked by the game,
-    // or copied into the folder since.
-    void bindIfUnbound();
+    // Binds again when the last bind could not (the game held its file, or it was not in
+    // the folder yet), or when the file bound is no longer the one at the name (the game put
+    // another in its place, or removed it). Never creates the file; never throws.
+    void bindAgainIfStale();
     bool hasRecordset() const { return recordset_ != nullptr; }
-    // Opens the file at the name again when the one open is no longer there (the game put
-    // another file in its place). Throws the DatabaseError that kept bind() from opening the
-    // table, so that every later step fails with the cause (SQLITE_CANTOPEN for a missing
-    // file, and so on).
+    // Throws the DatabaseError that kept bind() from opening the table, so that every
+    // later step fails with the cause (SQLITE_CANTOPEN for a missing file, and so on).
     TableRecordset& recordset();
     // Saves the record being edited and commits it.
     void updateRecord();

@@ -65,10 +65,10 @@ std::optional<std::string_view> applyItem(ItemKind kind, const PackDefinition& p
 
     if (const ItemTarget* target = targetOf(kind)) {
         DataControl* control = kind == HospitalItem ? hospital : oficina;
-        // A control the load could not bind (the game held its file, or it was not there
-        // yet) tries again now; never creating the file.
+        // The load may have found the file locked or missing, and the game may have put
+        // another file at its name since: the item goes to the file at the name now.
         if (control != nullptr)
-            control->bindIfUnbound();
+            control->bindAgainIfStale();
 
         const bool indexSet = steps.run([&] { recordsetOf(control).setIndex(target->indexName); });
         const bool sought = steps.run([&] { recordsetOf(control).seek("=", pack.itemKey); });

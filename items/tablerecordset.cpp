@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
@@ -318,6 +319,18 @@ struct TableRecordset::PendingEdit {
 TableRecordset::TableRecordset(const std::string& databaseName, std::string_view tableName)
     : databaseName_(databaseName), database_(openExisting(databaseName))
 {
+    // The file opened is told by its device and inode. They are read from the name after the
+    // open, so SQLite is asked whether the name still holds the file it opened.
+    struct stat opened {
+    };
+    int moved = 0;
+    if (::stat(databaseName_.c_str(), &opened) != 0 ||
+        sqlite3_file_control(database_.getHandle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) !=
+            SQLITE_OK ||
+        moved != 0)
+        throw DatabaseError(SQLITE_CANTOPEN,
+                            "the file " + databaseName_ + " was replaced while it was opened");
+    opened_ = {opened.st_dev, opened.st_ino};
     translatingErrors([&] {
         transactions_ = std::make_unique<TransactionStatements>(database_);
         // The schema version is the first read, of the file's header: a file that is no
@@ -378,7 +391,6 @@ void TableRecordset::edit()
         auto pending = std::make_unique<PendingEdit>(*transactions_);
         // While the write lock is held no other program can change the file, so what is
         // checked here holds until the edit ends.
-        requireFileAtName();
         // A schema changed since the seek may have renamed or retyped what the seek used.
         if (transactions_->schemaVersion() != current_->schemaVersion)
             throw DatabaseError(SQLITE_SCHEMA, "another program changed the table " +
@@ -448,10 +460,13 @@ void TableRecordset::update()
 
 bool TableRecordset::fileMoved() const
 {
-    int moved = 0;
-    const int status =
-        sqlite3_file_control(database_.getHandle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
-    return status != SQLITE_OK || moved != 0;
+    // A look at the name alone: SQLite's own check (SQLITE_FCNTL_HAS_MOVED) looks the whole
+    // path up, which costs an activation more than twice as much, and it is asked once an
+    // activation.
+    struct stat now {
+    };
+    return ::stat(databaseName_.c_str(), &now) != 0 || now.st_dev != opened_.device ||
+           now.st_ino != opened_.inode;
 }
 
 void TableRecordset::requireFileAtName() const

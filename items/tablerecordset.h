@@ -86,6 +86,11 @@ class TableRecordset
 
     std::string databaseName_;
     SQLite::Database database_;
+    struct FileIdentity {
+        unsigned long long device;
+        unsigned long long inode;
+    };
+    FileIdentity opened_{}; // the file the connection has open
     // Statements and schema knowledge are declared after the connection they belong to, so
     // that they go before it closes.
     std::unique_ptr<TransactionStatements> transactions_;

@@ -430,7 +430,7 @@ void TestDataControl::failureLeavesFileUntouched()
         if (isDatabase)
             QVERIFY(writeLockIsFree(sample_->databasePath()));
         // Binding again opens what has become openable since, and only that.
-        control.bindIfUnbound();
+        control.bindAgainIfStale();
         QCOMPARE(control.hasRecordset(),
                  failingStep != Step::Bind || fileState == FileState::LockedAtBind);
     }
@@ -755,13 +755,14 @@ void TestDataControl::fileReplacedWhileBound_data()
     QTest::addColumn<int>("code");
     for (const bool wal : {false, true}) {
         const char* mode = wal ? "WAL" : "rollback journal";
-        QTest::addRow("%s, before the seek", mode)
-            << wal << "before the seek" << Step::None << SQLITE_OK;
-        // The file at the name is opened again for the edit, and holds no current record.
+        // The activation binds again first, to the file now at the name.
+        QTest::addRow("%s, before the activation", mode)
+            << wal << "before the activation" << Step::None << SQLITE_OK;
+        // The record was found in the file opened; the save refuses to write into it.
         QTest::addRow("%s, between the seek and the edit", mode)
-            << wal << "after the seek" << Step::Edit << SQLITE_MISUSE;
+            << wal << "after the seek" << Step::Save << SQLITE_READONLY;
         QTest::addRow("%s, while the edit waits for the lock", mode)
-            << wal << "while the edit waits" << Step::Edit << SQLITE_READONLY;
+            << wal << "while the edit waits" << Step::Save << SQLITE_READONLY;
     }
 }
 
@@ -792,8 +793,9 @@ void TestDataControl::fileReplacedWhileBound()
     DataControl control("Oficina", "Nave");
     control.bind();
     std::optional<LockHolder> otherProgram;
-    if (when == u"before the seek")
+    if (when == u"before the activation")
         replaceFile();
+    control.bindAgainIfStale();
     const Failures failures =
         runSteps(control, "IndPesquisa", "=", "CPU2", {{"Estado", 100}, {"Activo", "S"}}, [&] {
             if (when == u"after the seek") {
