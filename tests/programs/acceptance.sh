@@ -5,8 +5,10 @@
 # item's record change), the screen (the animation shows and moves where Picture1 lies and
 # nowhere else, the item's category caption turns blue), the sound server (a sound after the
 # drop and after "ACTIVAR"; "SAIR" cuts its click off as the program ends, so that one is
-# only reported) and the exit status. Then one pack in a folder without the game's database:
-# it runs through the same use and touches no file.
+# only reported) and the exit status. Each pack is then started once more, dropped, and
+# closed by its window's close button once the drop's sound is over: the close plays nothing,
+# opens no playback stream and leaves the database as it was. Then one pack in a folder
+# without the game's database: it runs through the same use and touches no file.
 # Usage: acceptance.sh BINARY_DIR SOURCE_DIR [N... | elsewhere]: those packs in the game's
 # folder, or the pack outside it; all of them when none is named.
 source "$(dirname "$0")/common.sh" "$@"
@@ -92,6 +94,25 @@ expect_silence() {
 }
 
 streams_opened() { grep -c "Event 'new' on sink-input" "$streams" || true; }
+
+# pack_clients: the sound server's numbers for the running pack's connections.
+pack_clients() {
+    pactl list clients | awk -v pid="\"$PACK_PID\"" '
+        /^Client #/ { client = substr($2, 2) }
+        $1 == "application.process.id" && $3 == pid { print client }'
+}
+
+# wait_until_server_dropped WHAT CLIENT...: waits until the server has reported the end of
+# each of those connections. It reports that after all else it did for them, so from then on
+# the events it reported are all there is to count.
+wait_until_server_dropped() {
+    local what=$1 client
+    shift
+    for client; do
+        wait_until 5000 "$what: the sound server never dropped the pack's connection" \
+            grep -q "Event 'remove' on client #$client\$" "$streams"
+    done
+}
 
 # expect_new_stream WHAT COUNT: a playback stream opened since streams_opened said COUNT.
 expect_new_stream() {
@@ -237,8 +258,11 @@ use_pack() {
         expect_sound "$name after the click on ACTIVAR" "$click_from" "$click_to"
     fi
 
-    local sair_from
-    if [[ $sound == on ]]; then opened_before=$(streams_opened); fi
+    local sair_from clients=()
+    if [[ $sound == on ]]; then
+        opened_before=$(streams_opened)
+        mapfile -t clients < <(pack_clients)
+    fi
     sair_from=$(now_ns)
     click_at "${sair_at[@]}"
     wait_for_end "$PACK_PID" 3000
@@ -249,12 +273,63 @@ use_pack() {
         # it, and whether the stream even reaches the sound server is a race with the end.
         # Reported, not required.
         local reached=no
-        pause 0.3
+        wait_until_server_dropped "$name" "${clients[@]}"
         (($(streams_opened) > opened_before)) && reached=yes
         echo "NOTE: $name, the click on SAIR: cut off by the end (stream reached the server:" \
             "$reached; RMS heard: $(sound_level "$sair_from" "$(now_ns)"))"
     fi
     echo "$name: drop showed cells $first then $second; exited with status 0 after $END_MS ms"
+}
+
+# favour_sound_player WHAT: makes the running pack's sound player take up every request the
+# moment it is made: the whole program on one processor, its "sound player" thread at a
+# real-time priority, so that the thread's wake-up preempts the window's thread. A sound
+# that the end replaces at once with a stop is then still started, and its playback stream
+# reaches the server every time instead of now and then.
+favour_sound_player() {
+    local player processor
+    player=$(grep -lx "sound player" "/proc/$PACK_PID/task/"*/comm | cut -d/ -f5)
+    [[ -n $player ]] || fail "$1: the pack runs no thread named \"sound player\""
+    processor=$(ps -o psr= -p "$PACK_PID")
+    taskset -a -p -c "${processor// /}" "$PACK_PID" >/dev/null ||
+        fail "$1: the pack could not be held to one processor"
+    chrt -f -p 1 "$player" 2>/dev/null ||
+        echo "NOTE: $1: no real-time priority here, so a sound cut off by the end shows only" \
+            "now and then"
+}
+
+# close_after_drop N FOLDER: starts rescaloN in FOLDER, drops the pack and, once the drop's
+# sound is over, closes the window by its close button. The program must end at once with
+# status 0 and, unlike "SAIR", without a sound of its own: the sink plays nothing from the
+# close on, and no playback stream is opened for it.
+close_after_drop() {
+    local n=$1 dir=$2 name="rescalo$1, closed after the drop" opened=0 drag_to clients=()
+    start_pack "$n" "$dir"
+    if [[ $sound == on ]]; then opened=$(streams_opened); fi
+    drag_pack_onto_target
+    drag_to=$(now_ns)
+    local quiet=$((drag_to + drop_sound_ns + 800000000)) close_from
+    if [[ $sound == on ]]; then
+        expect_new_stream "$name, the drop" "$opened"
+        while (($(now_ns) < quiet + 400000000)); do pause 0.05; done
+        opened=$(streams_opened)
+        mapfile -t clients < <(pack_clients)
+        ((${#clients[@]})) || fail "$name: the pack has no connection to the sound server"
+        favour_sound_player "$name"
+    fi
+    close_from=$(now_ns)
+    end_pack_by closed
+    wait_for_end "$PACK_PID" 3000
+    [[ $END_STATUS == 0 ]] || fail "$name: ended with status $END_STATUS"
+    if [[ $sound == on ]]; then
+        expect_silence "$name, once the drop's sound is over" "$quiet" "$close_from"
+        # Long enough for a click, which lasts 230 ms, to have been heard.
+        expect_silence "$name, the close" "$close_from" $(($(now_ns) + 500000000))
+        wait_until_server_dropped "$name" "${clients[@]}"
+        (($(streams_opened) == opened)) ||
+            fail "$name: the close opened a playback stream, a sound played as the program ended"
+    fi
+    echo "$name: silent, no playback stream; exited with status 0 after $END_MS ms"
 }
 
 # --- The seven packs in the game's folder --------------------------------------------------
@@ -275,6 +350,10 @@ for n in "${test_packs[@]}"; do
     [[ $after == "$expected" ]] || fail "rescalo$n: the database is not the sample with only" \
         "the item's fields changed:$(diff <(echo "$expected") <(echo "$after") || true)"
     echo "rescalo$n: $(item_update "$n") and nothing else"
+
+    close_after_drop "$n" "$dir"
+    [[ $(dump_database "$dir") == "$expected" ]] ||
+        fail "rescalo$n: the close changed the database"
     passed=$((passed + 1))
 done
 

@@ -91,8 +91,9 @@ for case in "build fails" interrupted "server there before"; do
     else
         ! running "$server" || fail "$case: the sound server that the run started still runs"
     fi
-    echo "$case: test.sh ended with status $END_STATUS; the sound server" \
-        "$([[ -n $before ]] && echo "that was there before still runs" || echo "it started is stopped")"
+    outcome="the sound server it started is stopped"
+    [[ -z $before ]] || outcome="the sound server that was there before still runs"
+    echo "$case: test.sh ended with status $END_STATUS; $outcome"
     checked=$((checked + 1))
 done
 echo "$checked passed, 0 failed"
