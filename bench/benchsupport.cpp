@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <SQLiteCpp/Database.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace rescalo
@@ -34,16 +37,20 @@ int measureOnEachDatabase(const char* program, const std::function<void(const ch
     if (!folder.isValid())
         return 1;
     try {
-        for (const bool big : {false, true}) {
-            const char* label = big ? "big" : "sample";
+        for (const char* label : {"sample", "wal", "big"}) {
+            const bool big = std::strcmp(label, "big") == 0;
             const QString where = folder.filePath(QString::fromLatin1(label));
             QDir().mkpath(where);
+            const QString database = where + QStringLiteral("/tavrel9.qdb");
             const auto start = std::chrono::steady_clock::now();
-            testing::createGameDatabase(where + QStringLiteral("/tavrel9.qdb"), big);
+            testing::createGameDatabase(database, big);
             if (big)
                 std::printf("generated %d records per table in %.1f s\n", testing::RecordsPerTable,
                             std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
                                 .count());
+            if (std::strcmp(label, "wal") == 0)
+                SQLite::Database(database.toStdString(), SQLite::OPEN_READWRITE)
+                    .exec("PRAGMA journal_mode = WAL");
             QDir::setCurrent(where);
             measure(label);
         }
