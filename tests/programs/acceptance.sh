@@ -288,7 +288,8 @@ use_pack() {
 # reaches the server every time instead of now and then.
 favour_sound_player() {
     local player processor
-    player=$(grep -lx "sound player" "/proc/$PACK_PID/task/"*/comm | cut -d/ -f5)
+    # A thread may end while its name is read.
+    player=$(grep -lxs "sound player" "/proc/$PACK_PID/task/"*/comm | cut -d/ -f5 || true)
     [[ -n $player ]] || fail "$1: the pack runs no thread named \"sound player\""
     processor=$(ps -o psr= -p "$PACK_PID")
     taskset -a -p -c "${processor// /}" "$PACK_PID" >/dev/null ||
