@@ -14,8 +14,28 @@ pids=()
 # side by side that only makes them wait for each other.
 export MAGICK_THREAD_LIMIT=1
 
+# process_runs PID: whether the process exists and has not ended (a zombie has).
+process_runs() {
+    local stat
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+    # The state follows the command's name in parentheses, which may hold spaces.
+    stat=${stat##*) }
+    [[ ${stat%% *} != Z ]]
+}
+
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    local i pid
+    # The last started first: a pack before the display it shows on. A pack that loses its
+    # display ends through Qt's exit handlers, whose audio teardown can hang.
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    # What still runs after 5 s is killed outright, so that no test waits on it to its time-out.
+    for pid in "${pids[@]}"; do
+        for _ in $(seq 100); do
+            process_runs "$pid" || break
+            sleep 0.05
+        done
+        ! process_runs "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -183,15 +203,11 @@ dump_database() {
 # wait_for_end PID LIMIT_MS: waits until the process has ended, at most LIMIT_MS; sets END_MS
 # to the milliseconds waited and END_STATUS to its exit status. Fails if it still runs then.
 wait_for_end() {
-    local pid=$1 limit=$2 start now stat state
+    local pid=$1 limit=$2 start now
     start=$(now_us)
     while :; do
         now=$(now_us)
-        # The state follows the command's name in parentheses, which may hold spaces.
-        { read -r stat <"/proc/$pid/stat"; } 2>/dev/null || stat=""
-        stat=${stat##*) }
-        state=${stat%% *}
-        [[ -z $state || $state == Z ]] && break
+        process_runs "$pid" || break
         (((now - start) / 1000 < limit)) || fail "process $pid still runs after $limit ms"
         pause 0.005
     done

@@ -41,14 +41,6 @@ stop_servers() {
 }
 trap 'stop_servers; cleanup' EXIT
 
-# running PID: whether that process runs (a zombie has ended).
-running() {
-    local stat
-    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
-    stat=${stat##*) }
-    [[ ${stat%% *} != Z ]]
-}
-
 checked=0
 for case in "build fails" interrupted "server there before"; do
     export XDG_RUNTIME_DIR=$work/runtime-$checked
@@ -86,10 +78,10 @@ for case in "build fails" interrupted "server there before"; do
     server=$(cat "$XDG_RUNTIME_DIR/server-seen")
     if [[ -n $before ]]; then
         [[ $server == "$before" ]] || fail "$case: the run used server $server, not $before"
-        running "$before" || fail "$case: the run stopped the server that was there before"
+        process_runs "$before" || fail "$case: the run stopped the server that was there before"
         kill "$before"
     else
-        ! running "$server" || fail "$case: the sound server that the run started still runs"
+        ! process_runs "$server" || fail "$case: the sound server that the run started still runs"
     fi
     outcome="the sound server it started is stopped"
     [[ -z $before ]] || outcome="the sound server that was there before still runs"
