@@ -129,7 +129,12 @@ class TableRecordset::Schema
     // every name of the row id for columns of its own and have no INTEGER PRIMARY KEY.
     bool addressable() const { return rowid_.has_value(); }
 
-    SQLite::Statement& seekStatement(Index& index);
+    // The index of that name as the schema has it; throws when it is gone or no longer
+    // starts with a field.
+    Index& indexNamed(const std::string& name);
+    // Under the lock the caller holds: the row id of the first record whose key equals key,
+    // compared as the index compares them; none when no record has it.
+    std::optional<std::int64_t> firstWithKey(Index& index, const std::string& key);
     SQLite::Statement& updateStatement(const std::vector<std::string>& fieldNames);
 
   private:
@@ -202,7 +207,17 @@ TableRecordset::Schema::Schema(SQLite::Database& database, std::string_view tabl
         rowid_ = sqlIdentifier(primaryKey.front().first);
 }
 
-SQLite::Statement& TableRecordset::Schema::seekStatement(Index& index)
+TableRecordset::Schema::Index& TableRecordset::Schema::indexNamed(const std::string& name)
+{
+    Index* found = index(name);
+    if (!found || !found->keyField)
+        throw DatabaseError(SQLITE_ERROR, "the index " + name + " of " + table_ +
+                                              " was changed by another program");
+    return *found;
+}
+
+std::optional<std::int64_t> TableRecordset::Schema::firstWithKey(Index& index,
+                                                                 const std::string& key)
 {
     if (!index.seek)
         // Compared as the index compares, so the index itself answers the seek.
@@ -213,7 +228,12 @@ SQLite::Statement& TableRecordset::Schema::seekStatement(Index& index)
                                           sqlIdentifier(index.name) + " WHERE " +
                                           sqlIdentifier(index.keyField.value()) + " = ?1 COLLATE " +
                                           sqlIdentifier(index.keyCollation) + " LIMIT 1");
-    return *index.seek;
+    const StatementUse use(*index.seek);
+    index.seek->bindNoCopy(1, key);
+    if (!index.seek->executeStep())
+        return std::nullopt;
+    // NULL, read as 0, where the table leaves the row id no name; the edit refuses those.
+    return index.seek->getColumn(0).getInt64();
 }
 
 SQLite::Statement&
@@ -374,8 +394,9 @@ void TableRecordset::seek(std::string_view comparison, std::string_view keyValue
         // still run, by scanning it.
         const Transaction read(*transactions_, Transaction::Read);
         refreshSchema();
-        if (firstWithKey(index_, keyValue)) {
-            current_ = CurrentRecord{index_, std::string(keyValue), schema_->version()};
+        std::string key(keyValue);
+        if (schema_->firstWithKey(schema_->indexNamed(index_), key)) {
+            current_ = CurrentRecord{index_, std::move(key), schema_->version()};
             noMatch_ = false;
         }
     });
@@ -390,8 +411,8 @@ void TableRecordset::edit()
     translatingErrors([&] {
         auto pending = std::make_unique<PendingEdit>(*transactions_);
         // While the write lock is held no other program can change the file, so what is
-        // checked here holds until the edit ends.
-        // A schema changed since the seek may have renamed or retyped what the seek used.
+        // checked here holds until the edit ends. A schema changed since the seek may have
+        // renamed or retyped what the seek used.
         if (transactions_->schemaVersion() != current_->schemaVersion)
             throw DatabaseError(SQLITE_SCHEMA, "another program changed the table " +
                                                    schema_->table() + " since the seek");
@@ -403,7 +424,8 @@ void TableRecordset::edit()
                                     " told apart to be saved");
         // Found again by its key: a program that rewrote the table since the seek (deleted
         // its records and inserted them again) gave their row ids to other records.
-        const std::optional<std::int64_t> rowid = firstWithKey(current_->index, current_->key);
+        const std::optional<std::int64_t> rowid =
+            schema_->firstWithKey(schema_->indexNamed(current_->index), current_->key);
         if (!rowid)
             throw DatabaseError(SQLITE_ERROR, "another program removed the record of " +
                                                   schema_->table() + " with the key sought");
@@ -474,22 +496,6 @@ void TableRecordset::requireFileAtName() const
     if (fileMoved())
         throw DatabaseError(SQLITE_READONLY, "the file " + databaseName_ +
                                                  " was replaced or removed by another program");
-}
-
-std::optional<std::int64_t> TableRecordset::firstWithKey(const std::string& indexName,
-                                                         std::string_view keyValue)
-{
-    Schema::Index* index = schema_->index(indexName);
-    if (!index || !index->keyField)
-        throw DatabaseError(SQLITE_ERROR, "the index " + indexName + " of " + schema_->table() +
-                                              " was changed by another program");
-    SQLite::Statement& query = schema_->seekStatement(*index);
-    const StatementUse use(query);
-    query.bind(1, std::string(keyValue));
-    if (!query.executeStep())
-        return std::nullopt;
-    // NULL, read as 0, where the table leaves the row id no name; the edit refuses those.
-    return query.getColumn(0).getInt64();
 }
 
 const ColumnType& TableRecordset::typeOfEditedField(const std::string& fieldName) const

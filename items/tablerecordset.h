@@ -76,10 +76,6 @@ class TableRecordset
     void requireEdit() const;
     // Writes go only into the file at the name: throws when the one open is no longer there.
     void requireFileAtName() const;
-    // The row id of the first record whose key in the named index equals keyValue, under
-    // the lock the caller holds; none when no record has it.
-    std::optional<std::int64_t> firstWithKey(const std::string& indexName,
-                                             std::string_view keyValue);
     void abandonEdit();
     // Reads the schema again when another program changed it; true when it did.
     bool refreshSchema();
