@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 #include <utility>
@@ -395,8 +396,10 @@ void TableRecordset::seek(std::string_view comparison, std::string_view keyValue
         const Transaction read(*transactions_, Transaction::Read);
         refreshSchema();
         std::string key(keyValue);
-        if (schema_->firstWithKey(schema_->indexNamed(index_), key)) {
-            current_ = CurrentRecord{index_, std::move(key), schema_->version()};
+        if (const std::optional<std::int64_t> rowid =
+                schema_->firstWithKey(schema_->indexNamed(index_), key)) {
+            current_ =
+                CurrentRecord{index_, std::move(key), *rowid, schema_->version(), dataVersion()};
             noMatch_ = false;
         }
     });
@@ -409,23 +412,35 @@ void TableRecordset::edit()
                             "edit of " + schema_->table() + " without a current record");
     abandonEdit();
     translatingErrors([&] {
+        const auto askedForLock = std::chrono::steady_clock::now();
         auto pending = std::make_unique<PendingEdit>(*transactions_);
+        // The file's owner looks at the name before each activation (DataControl); when the
+        // edit had to wait for the lock, another program may have put another file there
+        // meanwhile. In WAL mode SQLite would write the file that is no longer at the name
+        // into the journal beside the name, for the file now there to read as its own. SQLite
+        // sleeps a millisecond at least before it asks for the lock again.
+        if (std::chrono::steady_clock::now() - askedForLock >= std::chrono::milliseconds(1))
+            requireFileAtName();
         // While the write lock is held no other program can change the file, so what is
-        // checked here holds until the edit ends. A schema changed since the seek may have
-        // renamed or retyped what the seek used.
-        if (transactions_->schemaVersion() != current_->schemaVersion)
-            throw DatabaseError(SQLITE_SCHEMA, "another program changed the table " +
-                                                   schema_->table() + " since the seek");
+        // found here holds until the edit ends. Nothing committed since the seek: the record
+        // is the one the seek found.
+        std::optional<std::int64_t> rowid = current_->rowid;
+        if (dataVersion() != current_->dataVersion ||
+            schema_->version() != current_->schemaVersion) {
+            // A schema changed since the seek may have renamed or retyped what it used.
+            if (transactions_->schemaVersion() != current_->schemaVersion)
+                throw DatabaseError(SQLITE_SCHEMA, "another program changed the table " +
+                                                       schema_->table() + " since the seek");
+            // A program that rewrote the table (deleted its records and inserted them again)
+            // gave their row ids to other records: the record is found again by its key.
+            rowid = schema_->firstWithKey(schema_->indexNamed(current_->index), current_->key);
+        }
         if (!schema_->addressable())
             throw DatabaseError(SQLITE_ERROR,
                                 schema_->table() +
                                     " has columns named rowid, oid and _rowid_ and no INTEGER"
                                     " PRIMARY KEY that is the row id: its records cannot be"
                                     " told apart to be saved");
-        // Found again by its key: a program that rewrote the table since the seek (deleted
-        // its records and inserted them again) gave their row ids to other records.
-        const std::optional<std::int64_t> rowid =
-            schema_->firstWithKey(schema_->indexNamed(current_->index), current_->key);
         if (!rowid)
             throw DatabaseError(SQLITE_ERROR, "another program removed the record of " +
                                                   schema_->table() + " with the key sought");
@@ -466,10 +481,6 @@ void TableRecordset::update()
                                                       std::to_string(changed) +
                                                       " records instead of one");
         }
-        // The last moment before the commit writes: in WAL mode SQLite would write a file
-        // that is no longer at the name into the journal beside the name, for the file now
-        // there to read as its own.
-        requireFileAtName();
         pending->transaction.commit();
     });
     // In WAL mode the commit lands in the -wal file. Moving it into the database file now
@@ -489,6 +500,13 @@ bool TableRecordset::fileMoved() const
     };
     return ::stat(databaseName_.c_str(), &now) != 0 || now.st_dev != opened_.device ||
            now.st_ino != opened_.inode;
+}
+
+unsigned int TableRecordset::dataVersion() const
+{
+    unsigned int version = 0;
+    sqlite3_file_control(database_.getHandle(), "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
 }
 
 void TableRecordset::requireFileAtName() const

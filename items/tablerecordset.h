@@ -24,7 +24,8 @@ namespace rescalo
 // that it has not changed since the seek.
 //
 // The file is the one opened: when another program puts another file at the name, the
-// recordset fails its edits and saves, and its owner opens the name again (DataControl).
+// recordset's owner opens the name again (DataControl), and an edit that waited for the lock
+// meanwhile fails.
 class TableRecordset
 {
   public:
@@ -43,12 +44,13 @@ class TableRecordset
     // Only "=" is offered. The first record whose key equals keyValue becomes current.
     void seek(std::string_view comparison, std::string_view keyValue);
     bool noMatch() const { return noMatch_; }
-    // Begins an edit of the current record under the file's write lock: the record is the
-    // first with the key sought, found again under the lock, so that another program's
-    // rewrite of the table meanwhile cannot put another record in its place. An edit still
-    // open from before is rolled back first. Records are addressed by their row id, so a
-    // table that names columns after all of rowid, oid and _rowid_ and has no INTEGER
-    // PRIMARY KEY cannot be edited. Fails when the file open is no longer the one at its name.
+    // Begins an edit of the current record under the file's write lock. When another
+    // program committed since the seek, the record is found again by its key under the lock,
+    // so that a rewrite of the table meanwhile cannot put another record in its place. An edit
+    // still open from before is rolled back first. Records are addressed by their row id, so
+    // a table that names columns after all of rowid, oid and _rowid_ and has no INTEGER
+    // PRIMARY KEY cannot be edited. Fails when it had to wait for the lock and the file open
+    // is then no longer the one at its name.
     void edit();
     Field fields(std::string_view fieldName);
     // Writes the fields changed since edit() into the record and commits; on failure
@@ -74,6 +76,8 @@ class TableRecordset
     const ColumnType& typeOfEditedField(const std::string& fieldName) const;
     void writeField(const std::string& fieldName, FieldValue value);
     void requireEdit() const;
+    // Changes whenever the file's contents change, by any connection; no read of the file.
+    unsigned int dataVersion() const;
     // Writes go only into the file at the name: throws when the one open is no longer there.
     void requireFileAtName() const;
     void abandonEdit();
@@ -96,7 +100,9 @@ class TableRecordset
     struct CurrentRecord {
         std::string index;
         std::string key;
-        int schemaVersion; // the schema the seek found the record under
+        std::int64_t rowid;
+        int schemaVersion;        // the schema the seek found the record under
+        unsigned int dataVersion; // the file's contents it found it in
     };
     std::optional<CurrentRecord> current_;
     bool noMatch_ = false;

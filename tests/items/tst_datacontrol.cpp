@@ -758,11 +758,8 @@ void TestDataControl::fileReplacedWhileBound_data()
         // The activation binds again first, to the file now at the name.
         QTest::addRow("%s, before the activation", mode)
             << wal << "before the activation" << Step::None << SQLITE_OK;
-        // The record was found in the file opened; the save refuses to write into it.
-        QTest::addRow("%s, between the seek and the edit", mode)
-            << wal << "after the seek" << Step::Save << SQLITE_READONLY;
         QTest::addRow("%s, while the edit waits for the lock", mode)
-            << wal << "while the edit waits" << Step::Save << SQLITE_READONLY;
+            << wal << "while the edit waits" << Step::Edit << SQLITE_READONLY;
     }
 }
 
@@ -798,9 +795,7 @@ void TestDataControl::fileReplacedWhileBound()
     control.bindAgainIfStale();
     const Failures failures =
         runSteps(control, "IndPesquisa", "=", "CPU2", {{"Estado", 100}, {"Activo", "S"}}, [&] {
-            if (when == u"after the seek") {
-                replaceFile();
-            } else if (when == u"while the edit waits") {
+            if (when == u"while the edit waits") {
                 otherProgram.emplace(path, QString());
                 hook.runAt(1, [&] {
                     replaceFile();
