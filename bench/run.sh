@@ -12,17 +12,19 @@ build=$root/build
 
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-# bench_sound measures with this machine's audio output as well as without one.
-"$root/scripts/start-pulseaudio.sh"
-
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    # The sound server, only when this run started it.
+    [[ -s $work/pulse.pid ]] && kill "$(cat "$work/pulse.pid")" 2>/dev/null
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# bench_sound measures with this machine's audio output as well as without one.
+"$root/scripts/start-pulseaudio.sh" "$work/pulse.pid"
 
 echo "machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n1)," \
     "$(free -g | awk '/^Mem:/ {print $2}') GiB"
