@@ -493,9 +493,8 @@ void TableRecordset::update()
 
 bool TableRecordset::fileMoved() const
 {
-    // A look at the name alone: SQLite's own check (SQLITE_FCNTL_HAS_MOVED) looks the whole
-    // path up, which costs an activation more than twice as much, and it is asked once an
-    // activation.
+    // A look at the name alone, once an activation: SQLite's own check
+    // (SQLITE_FCNTL_HAS_MOVED) looks the whole path up, at twice the cost.
     struct stat now {
     };
     return ::stat(databaseName_.c_str(), &now) != 0 || now.st_dev != opened_.device ||

@@ -20,8 +20,9 @@ namespace rescalo
 //
 // The table's columns and indexes are read once, when it opens, and the statements built on
 // them are prepared once and reused. Each seek first reads the file's schema version and reads
-// the schema again if another program changed it; an edit makes sure under the write lock
-// that it has not changed since the seek.
+// the schema again if another program changed it. When another program committed between the
+// seek and the edit, the edit makes sure under the write lock that the schema has not changed
+// and finds the record again by its key.
 //
 // The file is the one opened: when another program puts another file at the name, the
 // recordset's owner opens the name again (DataControl), and an edit that waited for the lock
